@@ -1,0 +1,59 @@
+#pragma once
+// A picture box with a retained picture: everything drawn goes into a backing
+// image that the widget shows; nothing is redrawn on repaint. Coordinates of
+// Cls/Line/PSet are twips from the top-left, y downwards; colours are
+// R + 256*G + 65536*B. The image has one pixel per device pixel, so the
+// picture stays crisp on high-DPI screens.
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    void setBackColor(uint32_t rgb);
+    uint32_t backColor() const { return m_back; }
+
+    // Clears the picture to the background colour.
+    void Cls();
+    // A solid one-pixel line between two absolute points, both ends included.
+    void Line(double x1, double y1, double x2, double y2, uint32_t rgb);
+    // Sets one point.
+    void PSet(double x, double y, uint32_t rgb);
+
+    // Device pixels per twip, and the device-pixel coordinate of a twip position.
+    double devicePixelsPerTwip() const { return m_scale; }
+    int toDevice(double t) const;
+
+    // Direct access for fast drawing: call changed() when done.
+    QImage& image() { return m_image; }
+    const QImage& image() const { return m_image; }
+    void changed() { update(); }
+
+    // Clipped Bresenham line / point in device pixels, colour as QRgb.
+    static void LinePx(QImage& img, int x1, int y1, int x2, int y2, QRgb c);
+    static void PSetPx(QImage& img, int x, int y, QRgb c)
+    {
+        if (unsigned(x) < unsigned(img.width()) && unsigned(y) < unsigned(img.height()))
+            reinterpret_cast<QRgb*>(img.scanLine(y))[x] = c;
+    }
+
+    static QRgb ToQRgb(uint32_t rgb)
+    {
+        return qRgb(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void ensureImage();
+
+    QImage m_image;
+    uint32_t m_back = 0xFFFFFF;
+    double m_scale = 1.0 / 15.0;
+};

@@ -1,0 +1,120 @@
+#include "convert.h"
+#include "error.h"
+#include "mapdata.h"
+
+namespace {
+
+// The loads report progress and yield once every 251 rows.
+constexpr int ProgressEvery = 250;
+
+// Source coordinates span about +-5e17; dividing by this after multiplying by
+// the screen size in twips puts the map on the screen at zoom 1.
+constexpr double CoordinateDivisor = 6e17;
+
+void readText(const Value& v, std::string& out)
+{
+    out.clear();
+    v.appendText(out);
+}
+
+} // namespace
+
+LoadingScope::LoadingScope(MapData& data) : m_data(data)
+{
+    if (data.m_loading)
+        throw RuntimeError("A load is already running");
+    data.m_loading = true;
+}
+
+LoadingScope::~LoadingScope()
+{
+    m_data.m_loading = false;
+    m_data.m_progress.setBusy(false);
+}
+
+void MapData::OpenMapData(const std::string& path)
+{
+    MapDatabase = Database::Open(path);
+    SystemRecordset = MapDatabase->OpenRecordset("SELECT * FROM qry_LoadStarArray");
+    JumpRecordset = MapDatabase->OpenRecordset("SELECT * FROM jumps");
+    SystemKeys = KeyCollection();
+    LoadSolarSystems();
+    LoadJumps();
+}
+
+void MapData::CloseMapData()
+{
+    if (m_loading)
+        throw RuntimeError("Cannot close the map while a load is running");
+    if (SystemRecordset)
+        SystemRecordset->Close();
+    if (JumpRecordset)
+        JumpRecordset->Close();
+    SystemRecordset.reset();
+    JumpRecordset.reset();
+    if (MapDatabase)
+        MapDatabase->Close();
+    MapDatabase.reset();
+    SystemKeys = KeyCollection();
+}
+
+void MapData::LoadSolarSystems()
+{
+    LoadingScope loading(*this);
+    Recordset& rs = *SystemRecordset;
+    m_progress.setBusy(true);
+    const QSizeF screen = m_progress.screenTwips();
+    // The screen size is a single-precision value, as the toolkit reports it.
+    const double W = static_cast<float>(screen.width());
+    const double H = static_cast<float>(screen.height());
+
+    m_progress.setVisible(true);
+    m_progress.setLabel(QStringLiteral("Loading Solar Systems Coordinates..."));
+    m_progress.setValue(0);
+    m_progress.yield();
+
+    rs.MoveLast();
+    const int64_t n = rs.RecordCount();
+    if (n > INT32_MAX)
+        throw OverflowError();
+    SolarSystems.assign(size_t(n), SolarSystem{});
+    SystemKeys.Reserve(size_t(n));
+    m_progress.setMax(int32_t(n));
+
+    const int cId = rs.fieldIndex("solarsystemID"), cX = rs.fieldIndex("x"), cZ = rs.fieldIndex("z"),
+              cName = rs.fieldIndex("solarsystems.name"), cConst = rs.fieldIndex("constellationID"),
+              cConstName = rs.fieldIndex("constellations.name"), cRegion = rs.fieldIndex("regionID"),
+              cRegionName = rs.fieldIndex("regions.name"), cLum = rs.fieldIndex("luminosity"),
+              cSec = rs.fieldIndex("security");
+
+    rs.MoveFirst();
+    int counter = 0;
+    std::string key;
+    while (!rs.EOF_()) {
+        const int32_t p = int32_t(rs.AbsolutePosition());
+        if (++counter > ProgressEvery) {
+            m_progress.setValue(p);
+            m_progress.yield();
+            counter = 0;
+        }
+        SolarSystem& s = SolarSystems[size_t(p)];
+        const Value id = rs.field(cId);
+        s.solarsystemID = id.toInt32();
+        const double x = rs.field(cX).toDouble();
+        const double z = rs.field(cZ).toDouble();
+        s.mapX = conv::ToInt32(x * W / CoordinateDivisor);
+        s.mapY = conv::ToInt32(z * H / CoordinateDivisor);
+        readText(rs.field(cName), s.name);
+        s.constellationID = rs.field(cConst).toInt32();
+        readText(rs.field(cConstName), s.constellationName);
+        s.regionID = rs.field(cRegion).toInt32();
+        readText(rs.field(cRegionName), s.regionName);
+        s.luminosity = rs.field(cLum).toDouble();
+        s.security = rs.field(cSec).toDouble();
+
+        key.assign(1, 'k');
+        id.appendText(key);
+        SystemKeys.Add(key, p);
+        rs.MoveNext();
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The map database: an SQLite file opened read-only, and result sets that
+// move like the program expects (MoveLast, MoveFirst, MoveNext, EOF,
+// RecordCount, AbsolutePosition, fields by name).
+#include "value.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+class Recordset;
+
+class Database {
+public:
+    // Opens an existing database file read-only; a missing or unreadable file is an error.
+    static std::unique_ptr<Database> Open(const std::string& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs a statement written in the program's dialect and reads its whole result.
+    std::unique_ptr<Recordset> OpenRecordset(std::string_view statement);
+
+    void Close();
+    bool isOpen() const { return m_db != nullptr; }
+
+private:
+    explicit Database(sqlite3* db) : m_db(db) {}
+    sqlite3* m_db = nullptr;
+};
+
+class Recordset {
+public:
+    int columnCount() const { return int(m_names.size()); }
+    const std::string& columnName(int i) const { return m_names.at(size_t(i)); }
+
+    // The index of a column by name; an unknown name is an error. Look it up
+    // once per result set, then read fields by index.
+    int fieldIndex(std::string_view name) const;
+
+    // The value of a column in the current row; at EOF or BOF it is an error.
+    Value field(int column) const;
+    Value field(std::string_view name) const { return field(fieldIndex(name)); }
+
+    // Moves; MoveLast and MoveFirst on a result with no rows are errors, as is
+    // MoveNext once past the last row.
+    void MoveLast();
+    void MoveFirst();
+    void MoveNext();
+    bool EOF_() const { checkOpen(); return m_pos >= m_rows; }
+
+    // Rows seen so far; the total once MoveLast has run.
+    int64_t RecordCount() const { checkOpen(); return m_seen; }
+    // 0-based index of the current row, -1 when there is none.
+    int64_t AbsolutePosition() const { checkOpen(); return m_pos < m_rows ? m_pos : -1; }
+
+    void Close();
+
+private:
+    friend class Database;
+    Recordset() = default;
+    void checkOpen() const;
+    void checkCurrent() const;
+
+    struct Cell {
+        union {
+            int64_t i;
+            double d;
+            struct { uint32_t off, len; } s;
+        };
+        Value::Type type;
+    };
+
+    std::vector<std::string> m_names;
+    std::vector<Cell> m_cells;   // row-major, m_rows * columnCount()
+    std::string m_text;          // every text of the result, back to back
+    int64_t m_rows = 0;
+    int64_t m_pos = 0;
+    int64_t m_seen = 0;
+    bool m_open = true;
+};

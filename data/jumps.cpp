@@ -1,0 +1,89 @@
+#include "convert.h"
+#include "error.h"
+#include "mapdata.h"
+
+namespace {
+
+constexpr int ProgressEvery = 250;
+// Jump results of this many rows or more show the loading window.
+constexpr int64_t ShowWindowFrom = 1000;
+
+// "k" and the identifier's decimal text; a Null identifier leaves the bare "k",
+// which no system has.
+void systemKey(const Value& id, std::string& key)
+{
+    key.assign(1, 'k');
+    if (!id.isNull())
+        id.appendText(key);
+}
+
+} // namespace
+
+void MapData::LoadJumps()
+{
+    LoadingScope loading(*this);
+    Recordset& rs = *JumpRecordset;
+    m_progress.setBusy(true);
+    if (rs.EOF_()) {
+        // A scope with no jumps leaving it: nothing to draw, not an error.
+        Jumps.clear();
+        m_progress.setVisible(false);
+        return;
+    }
+    rs.MoveLast();
+    const int64_t m = rs.RecordCount();
+    if (m > INT32_MAX)
+        throw OverflowError();
+    Jumps.assign(size_t(m), Jump{});
+    m_progress.setVisible(m >= ShowWindowFrom);
+    m_progress.SetupDisplay(QStringLiteral("Loading and mapping Jumps..."), int32_t(m));
+
+    const int cFrom = rs.fieldIndex("fromSolarSystemID"), cTo = rs.fieldIndex("toSolarSystemID"),
+              cFromC = rs.fieldIndex("fromConstellationID"), cToC = rs.fieldIndex("toConstellationID"),
+              cFromR = rs.fieldIndex("fromRegionID"), cToR = rs.fieldIndex("toRegionID");
+
+    rs.MoveFirst();
+    int counter = 0;
+    std::string key;
+    while (!rs.EOF_()) {
+        const int32_t p = int32_t(rs.AbsolutePosition());
+        if (++counter > ProgressEvery) {
+            m_progress.UpdateDisplay(p);
+            m_progress.yield();
+            counter = 0;
+        }
+        Jump& j = Jumps[size_t(p)];
+        systemKey(rs.field(cFrom), key);
+        j.fromSystem = SystemKeys.Item(key);
+        systemKey(rs.field(cTo), key);
+        j.toSystem = SystemKeys.Item(key);
+        if (Value::EqualOrNull(rs.field(cFromC), rs.field(cToC)))
+            j.jumpType = SystemJump;
+        else if (Value::EqualOrNull(rs.field(cFromR), rs.field(cToR)))
+            j.jumpType = ConstellationJump;
+        else
+            j.jumpType = RegionJump;
+        rs.MoveNext();
+    }
+}
+
+void MapData::reloadJumps(const std::string& statement)
+{
+    if (m_loading)
+        throw RuntimeError("A load is already running");
+    JumpRecordset = MapDatabase->OpenRecordset(statement);
+    LoadJumps();
+    m_progress.setVisible(false);
+}
+
+void MapData::LoadAllJumps() { reloadJumps("SELECT * FROM jumps"); }
+
+void MapData::LoadRegionJumps(int32_t regionID)
+{
+    reloadJumps("SELECT * FROM jumps WHERE fromRegionID = " + conv::IntToText(regionID));
+}
+
+void MapData::LoadConstellationJumps(int32_t constellationID)
+{
+    reloadJumps("SELECT * FROM jumps WHERE fromConstellationID = " + conv::IntToText(constellationID));
+}

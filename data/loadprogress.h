@@ -1,0 +1,35 @@
+#pragma once
+// What a load needs from the loading window and the application while it
+// reads rows: the window's label, bar and visibility, yielding to the event
+// loop, the busy pointer and the screen size. The loading window implements
+// it; tests record what a load reported.
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+
+class LoadProgress {
+public:
+    virtual ~LoadProgress() = default;
+
+    virtual void setVisible(bool visible) = 0;
+    virtual void setLabel(const QString& text) = 0;
+    virtual void setValue(int32_t value) = 0;
+    virtual void setMax(int32_t max) = 0;
+
+    // Label, then the bar back to 0, then the new maximum.
+    void SetupDisplay(const QString& sLabel, int32_t lMaxValue)
+    {
+        setLabel(sLabel);
+        setValue(0);
+        setMax(lMaxValue);
+    }
+    void UpdateDisplay(int32_t lValue) { setValue(lValue); }
+
+    // Lets pending events run.
+    virtual void yield() = 0;
+    // Hourglass while true, default pointer when false.
+    virtual void setBusy(bool busy) = 0;
+    // The screen's width and height in twips.
+    virtual QSizeF screenTwips() const = 0;
+};
