@@ -1,0 +1,115 @@
+#pragma once
+
+// Writes map databases (mapdata.mdb): a small hand-built one for tests
+// (FixtureMap) and a large invented one for trying the viewer (generateMap).
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mapmaker {
+
+// Creates the four tables and the two views the viewer reads.
+// Throws std::runtime_error on failure, like everything in this namespace.
+void createSchema(sqlite3* db);
+
+// Every field holds a plain value unless set to std::nullopt, which stores Null.
+struct SystemRow {
+    int64_t id = 0;
+    std::optional<int64_t> regionID = 0;
+    std::optional<int64_t> constellationID = 0;
+    std::optional<std::string> name = std::string();
+    std::optional<double> x = 0.0;
+    std::optional<double> z = 0.0;
+    std::optional<double> luminosity = 0.0;
+    std::optional<double> security = 0.0;
+};
+
+// One row of the jumps table, i.e. one direction of a link.
+struct JumpRow {
+    std::optional<int64_t> fromRegionID;
+    std::optional<int64_t> fromConstellationID;
+    std::optional<int64_t> fromSolarSystemID;
+    std::optional<int64_t> toSolarSystemID;
+    std::optional<int64_t> toConstellationID;
+    std::optional<int64_t> toRegionID;
+};
+
+// A tiny map built row by row. The constructor replaces any file at `path`
+// and creates the schema; the file is complete once close() or the
+// destructor has run (rows are visible to other connections right away).
+class FixtureMap {
+public:
+    explicit FixtureMap(const std::string& path);
+    ~FixtureMap();
+    FixtureMap(const FixtureMap&) = delete;
+    FixtureMap& operator=(const FixtureMap&) = delete;
+
+    void addRegion(int64_t id, std::optional<std::string> name);
+    void addConstellation(int64_t id, std::optional<int64_t> regionID,
+                          std::optional<std::string> name);
+    void addSystem(const SystemRow& row);
+    void addSystem(int64_t id, std::optional<int64_t> regionID,
+                   std::optional<int64_t> constellationID,
+                   std::optional<std::string> name, double x, double z,
+                   double luminosity, double security);
+    void addJump(const JumpRow& row);
+    void addJump(std::optional<int64_t> fromRegionID,
+                 std::optional<int64_t> fromConstellationID,
+                 std::optional<int64_t> fromSolarSystemID,
+                 std::optional<int64_t> toSolarSystemID,
+                 std::optional<int64_t> toConstellationID,
+                 std::optional<int64_t> toRegionID);
+    // Two jump rows, a->b and b->a, with region and constellation ids taken
+    // from the systems already added (Null where a system is missing).
+    void addLink(int64_t systemA, int64_t systemB);
+
+    // Bulk inserts, each in one transaction: thousands of rows in milliseconds.
+    void addSystems(std::span<const SystemRow> rows);
+    void addJumps(std::span<const JumpRow> rows);
+
+    // Runs any SQL, e.g. to replace a view for an odd case.
+    void exec(const std::string& sql);
+
+    const std::string& path() const { return path_; }
+    // Finalises statements and closes the file; further calls throw.
+    void close();
+
+private:
+    sqlite3_stmt* statement(sqlite3_stmt*& slot, const char* sql);
+    void begin();
+    void commit();
+    void insertSystem(const SystemRow& row);
+    void insertJump(const JumpRow& row);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* region_ = nullptr;
+    sqlite3_stmt* constellation_ = nullptr;
+    sqlite3_stmt* system_ = nullptr;
+    sqlite3_stmt* jump_ = nullptr;
+    sqlite3_stmt* link_ = nullptr;
+};
+
+struct GenerateOptions {
+    int systems = 5000;
+    uint64_t seed = 1;
+};
+
+struct GenerateSummary {
+    int64_t systems = 0;
+    int64_t constellations = 0;
+    int64_t regions = 0;
+    int64_t jumpRows = 0;
+};
+
+// Writes an invented map to `path`, replacing any file there. The same
+// options give the same rows (and the same bytes with the same SQLite).
+// Throws std::invalid_argument if options.systems < 1.
+GenerateSummary generateMap(const std::string& path, const GenerateOptions& options);
+
+}  // namespace mapmaker
