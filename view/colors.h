@@ -1,0 +1,12 @@
+#pragma once
+// Star colours, R + 256*G + 65536*B.
+#include <cstdint>
+
+constexpr uint32_t DefaultStarColor = 14527146; // RGB(170,170,221)
+
+// The colour of a star by one of its values: scheme 0 shades luminosity from
+// grey-blue to white, scheme 1 runs security from red (-1) over blue (0) to
+// green (1). Each component is rounded to the nearest, halves to even, and held
+// within 0..255 whatever the value (NaN gives 0). Any other scheme gives
+// DefaultStarColor.
+uint32_t StarColor(double value, int32_t scheme);

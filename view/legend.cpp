@@ -1,0 +1,3 @@
+#include "legend.h"
+
+void DrawSecurityLegend(PictureBox& legend) { DrawSecurityLegendOn(legend); }

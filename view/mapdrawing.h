@@ -1,0 +1,31 @@
+#pragma once
+// The map picture: jumps as one-pixel lines, stars as points, redrawn whole
+// into the picture box's image each time.
+#include "mapdata.h"
+#include "picturebox.h"
+#include "viewstate.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct MapDisplay {
+    int starDisplay = 0;                           // 0 Default, 1 Luminosity, 2 Security Level
+    std::array<bool, 3> jumpTypeShown{true, true, true}; // by JumpType
+};
+
+// Every jump of a shown type, in order, as a solid line in its type's colour
+// between the screen positions (twips) of its two systems; clipped at the
+// picture's edges. Systems must already be projected; jump indices must be valid.
+void DrawJumps(PictureBox& pic, const std::vector<SolarSystem>& systems, const std::vector<Jump>& jumps,
+               const std::array<uint32_t, 3>& jumpColors, const std::array<bool, 3>& shown);
+
+// Every star, in order, as one point at its screen position, coloured by the
+// star display: default, luminosity or security.
+void DrawSystems(PictureBox& pic, const std::vector<SolarSystem>& systems, int starDisplay);
+
+// The whole map: clears the picture, projects the systems for its size, draws
+// the jumps (unless skipJumps) and then the stars on top. Does not allocate.
+void RenderMap(PictureBox& pic, std::vector<SolarSystem>& systems, const std::vector<Jump>& jumps,
+               const std::array<uint32_t, 3>& jumpColors, const ViewState& view, const MapDisplay& display,
+               bool skipJumps);
