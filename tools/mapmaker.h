@@ -29,14 +29,14 @@ struct SystemRow {
     std::optional<double> security = 0.0;
 };
 
-// One row of the jumps table, i.e. one direction of a link.
+// One row of the jumps table, i.e. one direction of a link; unset ids are Null.
 struct JumpRow {
-    std::optional<int64_t> fromRegionID;
-    std::optional<int64_t> fromConstellationID;
-    std::optional<int64_t> fromSolarSystemID;
-    std::optional<int64_t> toSolarSystemID;
-    std::optional<int64_t> toConstellationID;
-    std::optional<int64_t> toRegionID;
+    std::optional<int64_t> fromRegionID = std::nullopt;
+    std::optional<int64_t> fromConstellationID = std::nullopt;
+    std::optional<int64_t> fromSolarSystemID = std::nullopt;
+    std::optional<int64_t> toSolarSystemID = std::nullopt;
+    std::optional<int64_t> toConstellationID = std::nullopt;
+    std::optional<int64_t> toRegionID = std::nullopt;
 };
 
 // A tiny map built row by row. The constructor replaces any file at `path`

@@ -1,0 +1,124 @@
+#pragma once
+
+// Small read-side helpers for checking map databases in tests.
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace testhelp {
+
+// A unique path in the test temp folder, removed (with journal) when done.
+class TempPath {
+public:
+    explicit TempPath(const std::string& stem) {
+        static std::atomic<int> counter{0};
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = stem;
+        if (info) name += std::string("_") + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        // The clock keeps two concurrent runs of the same test apart.
+        name += "_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                "_" + std::to_string(counter++) + ".mdb";
+        path_ = (std::filesystem::path(testing::TempDir()) / name).string();
+        remove();
+    }
+    ~TempPath() { remove(); }
+    TempPath(const TempPath&) = delete;
+    TempPath& operator=(const TempPath&) = delete;
+    const std::string& str() const { return path_; }
+    operator const std::string&() const { return path_; }
+
+private:
+    void remove() {
+        std::error_code ec;
+        for (const char* suffix : {"", "-journal", ".part"})
+            std::filesystem::remove(path_ + suffix, ec);
+    }
+    std::string path_;
+};
+
+using Cell = std::optional<std::string>;  // nullopt for Null
+using Row = std::vector<Cell>;
+
+class Db {
+public:
+    explicit Db(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            std::string msg = "cannot open " + path + ": " + sqlite3_errmsg(db_);
+            sqlite3_close(db_);
+            throw std::runtime_error(msg);
+        }
+    }
+    ~Db() { sqlite3_close(db_); }
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    // Runs `sql` and calls f(stmt) per row.
+    template <class F>
+    void each(const std::string& sql, F&& f) const {
+        sqlite3_stmt* st = prepare(sql);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) f(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) throw std::runtime_error("step failed: " + sql);
+    }
+
+    // Every row as text; %.17g keeps every bit of a double, so equal text means equal values.
+    std::vector<Row> rows(const std::string& sql) const {
+        std::vector<Row> out;
+        each(sql, [&](sqlite3_stmt* st) {
+            Row row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_NULL: row.emplace_back(); break;
+                case SQLITE_FLOAT: {
+                    char buf[40];
+                    std::snprintf(buf, sizeof buf, "%.17g", sqlite3_column_double(st, i));
+                    row.emplace_back(buf);
+                    break;
+                }
+                default:
+                    row.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                }
+            }
+            out.push_back(std::move(row));
+        });
+        return out;
+    }
+
+    int64_t count(const std::string& sql) const {
+        int64_t n = 0;
+        each(sql, [&](sqlite3_stmt* st) { n = sqlite3_column_int64(st, 0); });
+        return n;
+    }
+
+    std::vector<std::string> columnNames(const std::string& sql) const {
+        sqlite3_stmt* st = prepare(sql);
+        std::vector<std::string> names;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) names.emplace_back(sqlite3_column_name(st, i));
+        sqlite3_finalize(st);
+        return names;
+    }
+
+private:
+    sqlite3_stmt* prepare(const std::string& sql) const {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot prepare " + sql + ": " + sqlite3_errmsg(db_));
+        return st;
+    }
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace testhelp
