@@ -1,0 +1,85 @@
+#include "application.h"
+#include "frmmain.h"
+#include "startup.h"
+#include "tempdir.h"
+#include "tools/mapmaker.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Message {
+    QString text, title, details;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::SetMsgBoxHook([this](const QString& t, const QString& ti, const QString& d) {
+            messages.push_back({t, ti, d});
+        });
+    }
+    void TearDown() override { app::SetMsgBoxHook({}); }
+
+    void makeMap(const std::string& path)
+    {
+        mapmaker::FixtureMap map(path);
+        map.addRegion(1, "Region One");
+        map.addConstellation(10, 1, "Const Ten");
+        map.addConstellation(11, 1, "Const Eleven");
+        map.addSystem(1, 1, 10, "Alpha", 1e17, 1e17, 3, 0.5);
+        map.addSystem(2, 1, 11, "Beta", -1e17, 2e17, 9, -0.2);
+        map.addLink(1, 2);
+    }
+
+    TempDir dir;
+    std::vector<Message> messages;
+};
+
+} // namespace
+
+TEST_F(StartupTest, StartsAndShowsTheMainWindow)
+{
+    makeMap(dir.file("mapdata.mdb"));
+    StarMapApp program;
+    ASSERT_TRUE(program.Main(dir.file("mapdata.mdb")));
+    EXPECT_TRUE(messages.empty());
+    frmMain* main = program.mainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(), "Main");
+    EXPECT_FALSE(program.loading().isVisible());
+    EXPECT_EQ(program.loading().lblSpash->text(), "Loading...");
+    EXPECT_EQ(app::CurrentMousePointer(), app::Default);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(program.data().SolarSystems.size(), 2u);
+    EXPECT_EQ(program.data().Jumps.size(), 2u);
+    EXPECT_EQ(program.data().JumpColors[0], 51u + 256 * 51 + 65536 * 51);
+    EXPECT_DOUBLE_EQ(main->zoom, 0.25);
+    EXPECT_EQ(main->offsetX, 2540);
+    EXPECT_EQ(main->offsetY, -1000);
+
+    // Closing the main window ends the program through ShutDown.
+    main->close();
+    EXPECT_FALSE(program.data().MapDatabase);
+    EXPECT_FALSE(program.data().SystemRecordset);
+}
+
+TEST_F(StartupTest, AFailedStartShowsOneMessageAndReleasesEverything)
+{
+    // No mapdata.mdb at all.
+    StarMapApp program;
+    EXPECT_FALSE(program.Main(dir.file("mapdata.mdb")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Recordset failed to open");
+    EXPECT_EQ(messages[0].title, "Star Map");
+    EXPECT_FALSE(messages[0].details.isEmpty());
+    EXPECT_EQ(program.mainWindow(), nullptr);
+    EXPECT_FALSE(program.loading().isVisible());
+    EXPECT_FALSE(program.data().MapDatabase);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
