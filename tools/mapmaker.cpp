@@ -608,7 +608,7 @@ void layOut(Map& m, int systemCount, uint64_t seed) {
 // Uniform grid over the points for nearest-neighbour look-ups.
 class SpatialGrid {
 public:
-    SpatialGrid(const std::vector<System>& systems, double perCell) : systems_(systems) {
+    SpatialGrid(const std::vector<System>& systems, double perCell) {
         const int n = static_cast<int>(systems.size());
         const double side = 2 * kMapHalfWidth;
         dim_ = std::max(1, static_cast<int>(std::sqrt(n / perCell)));
@@ -644,7 +644,6 @@ private:
     }
     int index(int x, int z) const { return z * dim_ + x; }
 
-    const std::vector<System>& systems_;
     int dim_ = 1;
     double cellSize_ = 1;
     std::vector<int> start_, items_;

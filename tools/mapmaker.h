@@ -40,8 +40,8 @@ struct JumpRow {
 };
 
 // A tiny map built row by row. The constructor replaces any file at `path`
-// and creates the schema; the file is complete once close() or the
-// destructor has run (rows are visible to other connections right away).
+// and creates the schema. Each add is committed at once, so another
+// connection can read the rows before close() or the destructor runs.
 class FixtureMap {
 public:
     explicit FixtureMap(const std::string& path);
