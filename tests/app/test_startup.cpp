@@ -59,9 +59,9 @@ TEST_F(StartupTest, StartsAndShowsTheMainWindow)
     EXPECT_EQ(program.data().SolarSystems.size(), 2u);
     EXPECT_EQ(program.data().Jumps.size(), 2u);
     EXPECT_EQ(program.data().JumpColors[0], 51u + 256 * 51 + 65536 * 51);
-    EXPECT_DOUBLE_EQ(main->zoom, 0.25);
-    EXPECT_EQ(main->offsetX, 2540);
-    EXPECT_EQ(main->offsetY, -1000);
+    EXPECT_DOUBLE_EQ(main->view.zoom, 0.25);
+    EXPECT_EQ(main->view.offsetX, 2540);
+    EXPECT_EQ(main->view.offsetY, -1000);
 
     // Closing the main window ends the program through ShutDown.
     main->close();

@@ -1,0 +1,18 @@
+#include "layout.h"
+
+#include <algorithm>
+
+MainLayout ComputeMainLayout(float outerWidth, float outerHeight, float tabWidth, float filterTop, float filterHeight)
+{
+    // Each step reads what the steps before it set, as the controls would.
+    auto size = [](float v) { return std::max(v, 0.0f); };
+    MainLayout l;
+    l.mapTop = 30;
+    l.mapLeft = 15;
+    l.mapHeight = size(outerHeight - 450);
+    l.mapWidth = size(outerWidth - tabWidth - 140);
+    l.tabHeight = l.mapHeight;
+    l.tabLeft = l.mapWidth + 30;
+    l.listHeight = size(l.tabHeight - (filterHeight + filterTop + 120));
+    return l;
+}

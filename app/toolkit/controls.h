@@ -1,0 +1,92 @@
+#pragma once
+// Small controls placed and moved in twips: shapes, labels that size
+// themselves to their caption, legend lines and a tab control whose pages
+// cover the whole control, so children are placed relative to its corner.
+#include <QLabel>
+#include <QTabBar>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+// Places a widget at a rectangle given in twips relative to its parent.
+void SetTwipsGeometry(QWidget* w, double left, double top, double width, double height);
+
+// A circle outline that takes no pointer events. Left and Top are kept in
+// twips exactly; the widget shows at the pixel that contains them.
+class Shape : public QWidget {
+    Q_OBJECT
+public:
+    Shape(QWidget* parent, double left, double top, double width, double height, uint32_t borderColor);
+    void Move(double left, double top);
+    double Left() const { return m_left; }
+    double Top() const { return m_top; }
+    QString Tag;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    double m_left, m_top, m_width, m_height;
+    uint32_t m_color;
+};
+
+// A label on the map that sizes itself to its caption (lines split by CR LF).
+class AutoSizeLabel : public QLabel {
+    Q_OBJECT
+public:
+    AutoSizeLabel(QWidget* parent, double left, double top, uint32_t foreColor, uint32_t backColor);
+    void setCaption(const QString& text);
+    const QString& Caption() const { return m_caption; }
+    void Move(double left, double top);
+    double Left() const { return m_left; }
+    double Top() const { return m_top; }
+
+private:
+    double m_left, m_top;
+    QString m_caption;
+};
+
+// A horizontal line control of a given pen width in pixels.
+class LineControl : public QWidget {
+    Q_OBJECT
+public:
+    LineControl(QWidget* parent, double x1, double x2, double y, int penWidthPx, uint32_t color);
+    void setBorderColor(uint32_t color);
+    uint32_t BorderColor() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    uint32_t m_color;
+};
+
+// Tabs along the top; each page covers the whole control and only the
+// current page's controls are shown.
+class TabControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit TabControl(QWidget* parent);
+    QWidget* addTab(const QString& caption);
+    QWidget* page(int i) const { return m_pages.at(size_t(i)); }
+    QTabBar* tabBar() const { return m_bar; }
+    int currentIndex() const { return m_bar->currentIndex(); }
+    void setCurrentIndex(int i) { m_bar->setCurrentIndex(i); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void showPage(int i);
+    QTabBar* m_bar;
+    std::vector<QWidget*> m_pages;
+};
+
+// A system index kept as decimal text in a Tag, and read back from it
+// (numeric value of the text, nearest integer, halves to even).
+QString IndexToTag(int32_t index);
+int32_t TagToIndex(const QString& tag);
+
+// The colour R + 256*G + 65536*B as a QColor.
+QColor ToQColor(uint32_t rgb);

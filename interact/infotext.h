@@ -1,0 +1,9 @@
+#pragma once
+// The four lines shown for a system in the hover and selection panels.
+#include "mapdata.h"
+
+#include <QString>
+
+// "::[ name ]::", "Security: <security>", "<constellation> constellation",
+// "<region> region", joined by CR LF.
+QString InfoText(const SolarSystem& s);
