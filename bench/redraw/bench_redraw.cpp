@@ -1,0 +1,250 @@
+// The map redraw against the least work any redraw has to do: clear the
+// image, project the systems, set the pixels of one-pixel lines and of the
+// stars. Both run alternately in the same loop; `ratio` is path / floor.
+#include "colors.h"
+#include "mapdrawing.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <random>
+#include <tuple>
+#include <vector>
+
+namespace {
+std::atomic<long> allocations{0};
+}
+void* operator new(std::size_t n)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int PicW = 1600, PicH = 1000;
+const ViewState View{0.25, 0, 0};
+const std::array<uint32_t, 3> JumpColours{0x0000ff, 0x00ff00, 0xff0000};
+
+struct Map {
+    std::vector<SolarSystem> systems;
+    std::vector<Jump> jumps;
+};
+
+// Systems on a jittered grid covering the picture (a little beyond its edges)
+// in row order; links to neighbours right, below and diagonally below, each
+// stored both ways like the jump table. Same sizes give the same map.
+Map makeMap(int systems, int jumps)
+{
+    Map m;
+    std::mt19937_64 rng(uint64_t(systems) * 7919 + uint64_t(jumps));
+    const int cols = int(std::lround(std::sqrt(systems * double(PicW) / PicH)));
+    const int rows = (systems + cols - 1) / cols;
+    // Map units across the picture at the view's zoom, plus 4 % beyond each side.
+    const double spanX = PicW * 15 / View.zoom * 1.04, spanY = PicH * 15 / View.zoom * 1.04;
+    const double stepX = spanX / cols, stepY = spanY / rows;
+    std::uniform_real_distribution<double> jitter(-0.35, 0.35);
+    m.systems.resize(size_t(systems));
+    for (int k = 0; k < systems; ++k) {
+        SolarSystem& s = m.systems[size_t(k)];
+        s.solarsystemID = 30000000 + k;
+        s.mapX = int32_t(std::lround((k % cols + 0.5 + jitter(rng)) * stepX - spanX / 2));
+        s.mapY = int32_t(std::lround((k / cols + 0.5 + jitter(rng)) * stepY - spanY / 2));
+        s.luminosity = double(rng() % 3000) / 100.0;
+        s.security = double(int(rng() % 2001) - 1000) / 1000.0;
+    }
+    std::vector<std::pair<int32_t, int32_t>> candidates;
+    for (int k = 0; k < systems; ++k) {
+        const int c = k % cols;
+        const int below = k + cols;
+        if (c + 1 < cols && k + 1 < systems) candidates.emplace_back(k, k + 1);
+        if (below < systems) candidates.emplace_back(k, below);
+        if (c + 1 < cols && below + 1 < systems) candidates.emplace_back(k, below + 1);
+        if (c > 0 && below - 1 < systems) candidates.emplace_back(k, below - 1);
+    }
+    std::shuffle(candidates.begin(), candidates.end(), rng);
+    candidates.resize(std::min(candidates.size(), size_t(jumps / 2)));
+    std::sort(candidates.begin(), candidates.end());
+    for (const auto& [a, b] : candidates) {
+        const uint64_t r = rng() % 100;
+        const int32_t type = r < 85 ? SystemJump : r < 95 ? ConstellationJump : RegionJump;
+        m.jumps.push_back({a, b, type});
+        m.jumps.push_back({b, a, type});
+    }
+    return m;
+}
+
+// ---- The floor: the same pixels, written the plainest way. ----
+
+inline int32_t roundSaturated(double v)
+{
+    if (v != v)
+        return 0;
+    v = std::clamp(v, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max()));
+    return int32_t((v + 6755399441055744.0) - 6755399441055744.0);
+}
+
+inline int pixelOf(int32_t t, double scale)
+{
+    const double d = double(t) * scale;
+    const auto i = int64_t(d);
+    return int(d < double(i) ? i - 1 : i);
+}
+
+struct Raster {
+    QRgb* bits;
+    int64_t stride;
+    int w, h;
+};
+
+inline void line(const Raster& r, int x1, int y1, int x2, int y2, QRgb c)
+{
+    if ((x1 < 0 && x2 < 0) || (x1 >= r.w && x2 >= r.w) || (y1 < 0 && y2 < 0) || (y1 >= r.h && y2 >= r.h))
+        return;
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
+    int x = x1, y = y1;
+    if (dx >= dy) {
+        int e = 2 * dy - dx;
+        for (int i = 0; i <= dx; ++i) {
+            if (unsigned(x) < unsigned(r.w) && unsigned(y) < unsigned(r.h))
+                r.bits[y * r.stride + x] = c;
+            if (e >= 0) { y += sy; e -= 2 * dx; }
+            e += 2 * dy;
+            x += sx;
+        }
+    } else {
+        int e = 2 * dx - dy;
+        for (int i = 0; i <= dy; ++i) {
+            if (unsigned(x) < unsigned(r.w) && unsigned(y) < unsigned(r.h))
+                r.bits[y * r.stride + x] = c;
+            if (e >= 0) { x += sx; e -= 2 * dy; }
+            e += 2 * dx;
+            y += sy;
+        }
+    }
+}
+
+void floorRender(QImage& img, double scale, Map& m, bool skipJumps)
+{
+    const Raster r{reinterpret_cast<QRgb*>(img.bits()), img.bytesPerLine() / 4, img.width(), img.height()};
+    std::fill_n(r.bits, r.stride * r.h, qRgb(0, 0, 0));
+    const double zoom = View.zoom;
+    const double cx = double(float(PicW * 15) / 2) + View.offsetX * zoom;
+    const double cy = roundSaturated(double(float(PicH * 15) / 2) + View.offsetY * zoom);
+    for (SolarSystem& s : m.systems) {
+        s.screenX = roundSaturated(cx + s.mapX * zoom);
+        s.screenY = roundSaturated(s.mapY * zoom + cy);
+    }
+    if (!skipJumps) {
+        const QRgb colour[3] = {PictureBox::ToQRgb(JumpColours[0]), PictureBox::ToQRgb(JumpColours[1]),
+                                PictureBox::ToQRgb(JumpColours[2])};
+        for (const Jump& j : m.jumps) {
+            const SolarSystem &a = m.systems[size_t(j.fromSystem)], &b = m.systems[size_t(j.toSystem)];
+            line(r, pixelOf(a.screenX, scale), pixelOf(a.screenY, scale), pixelOf(b.screenX, scale),
+                 pixelOf(b.screenY, scale), colour[j.jumpType]);
+        }
+    }
+    const QRgb star = PictureBox::ToQRgb(DefaultStarColor);
+    for (const SolarSystem& s : m.systems) {
+        const int x = pixelOf(s.screenX, scale), y = pixelOf(s.screenY, scale);
+        if (unsigned(x) < unsigned(r.w) && unsigned(y) < unsigned(r.h))
+            r.bits[y * r.stride + x] = star;
+    }
+}
+
+// ---- The benchmark ----
+
+struct Size {
+    int systems, jumps;
+};
+constexpr Size Sizes[] = {{5000, 14000}, {32000, 100000}, {200000, 600000}};
+
+Map& mapOf(int index)
+{
+    static Map maps[std::size(Sizes)];
+    Map& m = maps[index];
+    if (m.systems.empty())
+        m = makeMap(Sizes[index].systems, Sizes[index].jumps);
+    return m;
+}
+
+void Redraw(benchmark::State& state)
+{
+    const int index = int(state.range(0));
+    const bool skipJumps = state.range(1) != 0;
+    Map& m = mapOf(index);
+    PictureBox pic;
+    pic.resize(PicW, PicH);
+    pic.setBackColor(0);
+    pic.Cls();
+    const MapDisplay display;
+
+    // Both draw the same picture, so the floor does neither more nor less.
+    RenderMap(pic, m.systems, m.jumps, JumpColours, View, display, skipJumps);
+    QImage floorImage(pic.image().size(), QImage::Format_RGB32);
+    floorRender(floorImage, pic.devicePixelsPerTwip(), m, skipJumps);
+    if (floorImage != pic.image()) {
+        state.SkipWithError("the floor draws a different picture");
+        return;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    double pathSeconds = 0, floorSeconds = 0;
+    long allocs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        floorRender(floorImage, pic.devicePixelsPerTwip(), m, skipJumps);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        const long before = allocations.load(std::memory_order_relaxed);
+        RenderMap(pic, m.systems, m.jumps, JumpColours, View, display, skipJumps);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        allocs += allocations.load(std::memory_order_relaxed) - before;
+        const double path = std::chrono::duration<double>(t2 - t1).count();
+        pathSeconds += path;
+        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(path);
+    }
+    const double n = double(state.iterations());
+    state.counters["path_ms"] = pathSeconds / n * 1e3;
+    state.counters["floor_ms"] = floorSeconds / n * 1e3;
+    state.counters["ratio"] = pathSeconds / floorSeconds;
+    state.counters["allocs"] = double(allocs) / n;
+    state.counters["systems"] = double(m.systems.size());
+    state.counters["jumps"] = double(m.jumps.size());
+    state.SetLabel(skipJumps ? "stars only" : "jumps + stars");
+}
+
+BENCHMARK(Redraw)
+    ->ArgNames({"size", "skipJumps"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
