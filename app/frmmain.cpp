@@ -7,6 +7,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHeaderView>
 #include <QStandardItemModel>
 
@@ -54,13 +55,15 @@ std::array<QRadioButton*, 3> optionGroup(QWidget* frame, const std::array<const 
 
 } // namespace
 
-frmMain::frmMain(MapData& data, std::function<void()> onUnload, QWidget* parent)
-    : QWidget(parent), m_data(data), m_onUnload(std::move(onUnload))
+frmMain::frmMain(MapData& data, LoadQueue& loads, std::function<void()> onUnload, QWidget* parent)
+    : QWidget(parent), m_data(data), m_loads(loads), m_onUnload(std::move(onUnload))
 {
     setWindowTitle(QStringLiteral("Main"));
     // Client area 9480 x 7065 twips at design time.
     resize(twips::ToPixel(9480), twips::ToPixel(7065));
+    popupMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
     createControls();
+    connectHandlers();
     Form_Load();
 }
 

@@ -1,13 +1,21 @@
 #include "startup.h"
 
 #include "application.h"
+#include "handler.h"
 #include "frmmain.h"
 
 #include <QApplication>
 
 #include <iostream>
 
-StarMapApp::StarMapApp() : m_data(m_loading) {}
+StarMapApp::StarMapApp() : m_data(m_loading)
+{
+    // Once the program is ending, a load that yields is abandoned at once.
+    m_loading.setAfterYield([this] {
+        if (m_ending)
+            throw app::EndRequested{};
+    });
+}
 
 StarMapApp::~StarMapApp() = default;
 
@@ -21,7 +29,7 @@ bool StarMapApp::Main(const std::string& path)
         m_data.OpenMapData(path);
         m_loading.setVisible(false);
         m_loading.Unload();
-        m_main = std::make_unique<frmMain>(m_data, [this] { ShutDown(); });
+        m_main = std::make_unique<frmMain>(m_data, m_loads, [this] { ShutDown(); });
         m_main->show();
         app::SetMousePointer(app::Default);
         return true;
@@ -40,9 +48,14 @@ bool StarMapApp::Main(const std::string& path)
 
 void StarMapApp::ShutDown()
 {
-    m_data.CloseMapData();
+    m_ending = true;
+    m_loads.clear();
     if (m_main)
         m_main->hide();
     m_loading.Unload();
+    // A load interrupted by the close unwinds at its next yield; the map data
+    // is then released with the program.
+    if (!m_data.isLoading())
+        m_data.CloseMapData();
     QCoreApplication::exit(0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up and shutdown of the program.
 #include "frmloading.h"
+#include "loadqueue.h"
 #include "mapdata.h"
 
 #include <memory>
@@ -25,8 +26,12 @@ public:
     frmLoading& loading() { return m_loading; }
     frmMain* mainWindow() { return m_main.get(); }
 
+    LoadQueue& loads() { return m_loads; }
+
 private:
     frmLoading m_loading;
     MapData m_data;
+    LoadQueue m_loads;
+    bool m_ending = false;
     std::unique_ptr<frmMain> m_main;
 };
