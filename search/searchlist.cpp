@@ -1,0 +1,350 @@
+#include "searchlist.h"
+
+#include "error.h"
+#include "twips.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
+// The code point at s[i], case folded, and i moved past it. A byte that does
+// not start a well-formed sequence stands for itself.
+char32_t nextFolded(std::string_view s, size_t& i)
+{
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+        ++i;
+        return lowerAscii(b);
+    }
+    int n = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+    if (i + size_t(n) > s.size())
+        n = 1;
+    for (int k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + size_t(k)]) & 0xc0) != 0x80)
+            n = 1;
+    if (n == 1) {
+        ++i;
+        return b;
+    }
+    char32_t cp = n == 2 ? (b & 0x1f) : n == 3 ? (b & 0x0f) : (b & 0x07);
+    for (int k = 1; k < n; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3f);
+    i += size_t(n);
+    return cp > 0x10ffff ? cp : QChar::toCaseFolded(cp);
+}
+
+int encodeUtf8(char32_t cp, unsigned char* out)
+{
+    if (cp < 0x80) { out[0] = static_cast<unsigned char>(cp); return 1; }
+    if (cp < 0x800) {
+        out[0] = static_cast<unsigned char>(0xc0 | (cp >> 6));
+        out[1] = static_cast<unsigned char>(0x80 | (cp & 0x3f));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = static_cast<unsigned char>(0xe0 | (cp >> 12));
+        out[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3f));
+        out[2] = static_cast<unsigned char>(0x80 | (cp & 0x3f));
+        return 3;
+    }
+    out[0] = static_cast<unsigned char>(0xf0 | ((cp >> 18) & 0x07));
+    out[1] = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3f));
+    out[2] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3f));
+    out[3] = static_cast<unsigned char>(0x80 | (cp & 0x3f));
+    return 4;
+}
+
+// The first eight bytes of the folded text, zero padded, as one number: when
+// two prefixes differ they order the texts as CompareListText does, so a
+// sort compares whole texts only for equal prefixes.
+uint64_t sortPrefix(std::string_view s)
+{
+    unsigned char buf[8] = {};
+    size_t n = 0, i = 0;
+    while (n < 8 && i < s.size()) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            buf[n++] = lowerAscii(b);
+            ++i;
+            continue;
+        }
+        unsigned char enc[4];
+        const int len = encodeUtf8(nextFolded(s, i), enc);
+        for (int k = 0; k < len && n < 8; ++k)
+            buf[n++] = enc[k];
+    }
+    uint64_t v = 0;
+    for (unsigned char c : buf)
+        v = (v << 8) | c;
+    return v;
+}
+
+constexpr std::array<int, SearchListModel::ColumnCount> ColumnTwips{1000, 660, 1000, 1000};
+
+} // namespace
+
+int CompareListText(std::string_view a, std::string_view b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+        if (x < 0x80 && y < 0x80) {
+            const unsigned char lx = lowerAscii(x), ly = lowerAscii(y);
+            if (lx != ly)
+                return lx < ly ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
+        const char32_t cx = nextFolded(a, i), cy = nextFolded(b, j);
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+SearchListModel::SearchListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void SearchListModel::Clear()
+{
+    beginResetModel();
+    m_text.clear();
+    m_rows.clear();
+    m_order.clear();
+    m_keySlots.clear();
+    endResetModel();
+}
+
+void SearchListModel::Reserve(size_t rows)
+{
+    m_rows.reserve(rows);
+    m_order.reserve(rows);
+    if (rows * 2 > m_keySlots.size())
+        rehashKeys(rows * 2);
+}
+
+bool SearchListModel::findKey(std::string_view key, size_t hash, size_t& slot) const
+{
+    const size_t mask = m_keySlots.size() - 1;
+    slot = hash & mask;
+    while (m_keySlots[slot] != NoRow) {
+        if (cell(m_keySlots[slot], 0) == key)
+            return true;
+        slot = (slot + 1) & mask;
+    }
+    return false;
+}
+
+void SearchListModel::rehashKeys(size_t atLeast)
+{
+    size_t size = 1024;
+    while (size < atLeast)
+        size *= 2;
+    m_keySlots.assign(size, NoRow);
+    const std::hash<std::string_view> hash;
+    for (uint32_t r = 0; r < uint32_t(m_rows.size()); ++r) {
+        size_t slot;
+        const std::string_view k = cell(r, 0);
+        findKey(k, hash(k), slot);
+        m_keySlots[slot] = r;
+    }
+}
+
+void SearchListModel::AddRow(std::string_view key, const std::array<std::string_view, ColumnCount>& texts)
+{
+    if ((m_rows.size() + 1) * 2 > m_keySlots.size())
+        rehashKeys((m_rows.size() + 1) * 4);
+    const size_t hash = std::hash<std::string_view>{}(key);
+    size_t slot;
+    if (findKey(key, hash, slot))
+        throw RuntimeError("Key is not unique in the search list: " + std::string(key));
+    size_t size = m_text.size() + key.size();
+    for (std::string_view t : texts)
+        size += t.size();
+    if (size >= UINT32_MAX || m_rows.size() >= NoRow - 1)
+        throw RuntimeError("Out of memory: the search list is full");
+
+    Row row;
+    row.start[0] = uint32_t(m_text.size());
+    m_text += key;
+    for (size_t c = 0; c < texts.size(); ++c) {
+        row.start[c + 1] = uint32_t(m_text.size());
+        m_text += texts[c];
+    }
+    row.start[ColumnCount + 1] = uint32_t(m_text.size());
+    m_keySlots[slot] = uint32_t(m_rows.size());
+    m_rows.push_back(row);
+}
+
+void SearchListModel::Publish()
+{
+    if (m_order.size() == m_rows.size())
+        return;
+    if (!m_sorted) {
+        beginInsertRows({}, int(m_order.size()), int(m_rows.size()) - 1);
+        for (uint32_t r = uint32_t(m_order.size()); r < uint32_t(m_rows.size()); ++r)
+            m_order.push_back(r);
+        endInsertRows();
+        return;
+    }
+    // Rows added in query order, then sorted: equal texts stay in query order.
+    beginResetModel();
+    for (uint32_t r = uint32_t(m_order.size()); r < uint32_t(m_rows.size()); ++r)
+        m_order.push_back(r);
+    sortOrder(m_order);
+    endResetModel();
+}
+
+void SearchListModel::sortOrder(std::vector<uint32_t>& order) const
+{
+    struct Item {
+        uint64_t prefix;
+        uint32_t row;
+    };
+    const int c = m_sortColumn + 1;
+    std::vector<Item> items(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        items[i] = {sortPrefix(cell(order[i], c)), order[i]};
+    auto less = [this, c](const Item& x, const Item& y) {
+        if (x.prefix != y.prefix)
+            return x.prefix < y.prefix;
+        return CompareListText(cell(x.row, c), cell(y.row, c)) < 0;
+    };
+    if (m_sortDescending)
+        std::stable_sort(items.begin(), items.end(), [&less](const Item& x, const Item& y) { return less(y, x); });
+    else
+        std::stable_sort(items.begin(), items.end(), less);
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = items[i].row;
+}
+
+void SearchListModel::Sort(int column, bool descending)
+{
+    if (column < 0 || column >= ColumnCount)
+        throw RuntimeError("Invalid sort column " + std::to_string(column));
+    m_sorted = true;
+    m_sortColumn = column;
+    m_sortDescending = descending;
+    if (m_order.empty())
+        return;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The selection and the current row follow their rows to the new places.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<uint32_t> stored;
+    stored.reserve(size_t(before.size()));
+    for (const QModelIndex& i : before)
+        stored.push_back(m_order[size_t(i.row())]);
+    sortOrder(m_order);
+    if (!before.isEmpty()) {
+        std::vector<uint32_t> shownAt(m_rows.size());
+        for (size_t i = 0; i < m_order.size(); ++i)
+            shownAt[m_order[i]] = uint32_t(i);
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype k = 0; k < before.size(); ++k)
+            after.push_back(index(int(shownAt[stored[size_t(k)]]), before[k].column()));
+        changePersistentIndexList(before, after);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int SearchListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_order.size());
+}
+
+int SearchListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant SearchListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_order.size()) || index.column() >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole) {
+        const std::string_view t = text(index.row(), index.column());
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant SearchListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const std::array<QString, ColumnCount> headers{QStringLiteral("SolarSytems"), QStringLiteral("Security"),
+                                                          QStringLiteral("Constellations"),
+                                                          QStringLiteral("Regions")};
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return headers[size_t(section)];
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags SearchListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+SearchListView::SearchListView(QWidget* parent) : QTreeView(parent), m_model(new SearchListModel(this))
+{
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAllColumnsShowFocus(true);
+    setSortingEnabled(false);
+
+    QHeaderView* h = header();
+    h->setStretchLastSection(false);
+    h->setSectionsMovable(false);
+    h->setSectionsClickable(true);
+    h->setSortIndicatorShown(false);
+    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 0; c < SearchListModel::ColumnCount; ++c)
+        h->resizeSection(c, twips::ToPixel(ColumnTwips[size_t(c)]));
+    connect(h, &QHeaderView::sectionClicked, this, &SearchListView::columnClick);
+}
+
+int SearchListView::selectedRow() const
+{
+    const QItemSelectionModel* sm = selectionModel();
+    if (!sm)
+        return -1;
+    const QModelIndex current = sm->currentIndex();
+    if (current.isValid() && sm->isRowSelected(current.row(), {}))
+        return current.row();
+    const QModelIndexList rows = sm->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void SearchListView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTreeView::mouseDoubleClickEvent(e);
+    emit dblClick();
+}
+
+void SearchListView::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTreeView::mouseReleaseEvent(e);
+    emit mouseUp(e->button());
+}

@@ -1,0 +1,142 @@
+#pragma once
+// Shared pieces of the search tests: a QApplication for the whole program, a
+// loading window that records what a search reported, and a small map.
+#include "database.h"
+#include "mapdata.h"
+#include "mapmaker.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace searchtest {
+
+// Widgets need one QApplication for the whole test program.
+class QtEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "test_search";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            m_app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_app;
+};
+
+// Records every call as one line, e.g. "visible 1", "label ...", "value 250",
+// "max 501", "yield", "busy 0". onYield runs inside yield().
+class RecordingProgress : public LoadProgress {
+public:
+    std::vector<std::string> calls;
+    std::function<void()> onYield;
+
+    void setVisible(bool v) override { calls.push_back(std::string("visible ") + (v ? "1" : "0")); }
+    void setLabel(const QString& t) override { calls.push_back("label " + t.toStdString()); }
+    void setValue(int32_t v) override { calls.push_back("value " + std::to_string(v)); }
+    void setMax(int32_t m) override { calls.push_back("max " + std::to_string(m)); }
+    void yield() override
+    {
+        calls.push_back("yield");
+        if (onYield)
+            onYield();
+    }
+    void setBusy(bool b) override
+    {
+        busy = b;
+        calls.push_back(std::string("busy ") + (b ? "1" : "0"));
+    }
+    QSizeF screenTwips() const override { return {15360, 11520}; }
+
+    // The calls other than setBusy, which the tests check separately.
+    std::vector<std::string> withoutBusy() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.rfind("busy", 0) != 0)
+                out.push_back(c);
+        return out;
+    }
+    bool busy = false;
+};
+
+// A temporary map file, removed with its folder.
+class TempMap {
+public:
+    TempMap() : m_path(m_dir.filePath(QStringLiteral("mapdata.mdb")).toStdString()) {}
+    const std::string& path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_path;
+};
+
+// The small map most tests search:
+//   regions 1 Aridia, 2 Black Rise, 3 Kor'Azor;
+//   constellations 10 Abcon (1), 20 Kimotoro (2), 30 Zaragon (3);
+//   systems (id name security constellation):
+//     1 Alpha 0.45 10, 2 Ka'rel -0.5 20, 3 Abcde 1 20, 4 Vel Tarin 0.9 30,
+//     5 Velar 0.1 30, 6 xABCx -0.05 10, 7 <Null> 0.3 10, 8 Aridian Star 0.7 20,
+//     9 Nowhere <Null> in constellation 99 (missing) of region 1.
+inline void writeSmallMap(const std::string& path)
+{
+    mapmaker::FixtureMap m(path);
+    m.addRegion(1, "Aridia");
+    m.addRegion(2, "Black Rise");
+    m.addRegion(3, "Kor'Azor");
+    m.addConstellation(10, 1, "Abcon");
+    m.addConstellation(20, 2, "Kimotoro");
+    m.addConstellation(30, 3, "Zaragon");
+    m.addSystem(1, 1, 10, "Alpha", 0, 0, 1, 0.45);
+    m.addSystem(2, 2, 20, "Ka'rel", 0, 0, 1, -0.5);
+    m.addSystem(3, 2, 20, "Abcde", 0, 0, 1, 1);
+    m.addSystem(4, 3, 30, "Vel Tarin", 0, 0, 1, 0.9);
+    m.addSystem(5, 3, 30, "Velar", 0, 0, 1, 0.1);
+    m.addSystem(6, 1, 10, "xABCx", 0, 0, 1, -0.05);
+    m.addSystem(7, 1, 10, std::nullopt, 0, 0, 1, 0.3);
+    m.addSystem(8, 2, 20, "Aridian Star", 0, 0, 1, 0.7);
+    m.addSystem(mapmaker::SystemRow{.id = 9, .regionID = 1, .constellationID = 99, .name = "Nowhere",
+                                    .security = std::nullopt});
+    m.close();
+}
+
+// `count` systems "Sys00000", "Sys00001"... with ids from 1, one region and
+// constellation; `extraSql` runs last (e.g. to replace a view).
+inline void writeNumberedMap(const std::string& path, int count, const std::string& extraSql = {})
+{
+    mapmaker::FixtureMap m(path);
+    m.addRegion(1, "Region");
+    m.addConstellation(1, 1, "Constellation");
+    std::vector<mapmaker::SystemRow> rows;
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Sys%05d", i);
+        rows.push_back({.id = i + 1, .regionID = 1, .constellationID = 1, .name = name, .security = 0.5});
+    }
+    m.addSystems(rows);
+    if (!extraSql.empty())
+        m.exec(extraSql);
+    m.close();
+}
+
+// Texts of one list column, top to bottom.
+template <class Model>
+std::vector<std::string> columnTexts(const Model& model, int column)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out.emplace_back(model.text(r, column));
+    return out;
+}
+
+} // namespace searchtest
