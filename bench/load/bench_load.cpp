@@ -1,0 +1,254 @@
+// The two loads against the least work SQLite itself needs to hand over the
+// same rows: the catalogue (open, star query, LoadSolarSystems) and the jumps
+// (jump table, LoadJumps with the catalogue already in memory). Path and
+// floor run alternately in the same loop; `ratio` is path / floor.
+#include "mapdata.h"
+#include "mapmaker.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Loading without a window: every report is dropped.
+class NoProgress final : public LoadProgress {
+public:
+    void setVisible(bool) override {}
+    void setLabel(const QString&) override {}
+    void setValue(int32_t) override {}
+    void setMax(int32_t) override {}
+    void yield() override {}
+    void setBusy(bool) override {}
+    QSizeF screenTwips() const override { return {19200, 12000}; }
+};
+
+constexpr int Sizes[] = {5000, 32000, 200000};
+
+// One generated map per size for the whole process, removed at exit.
+class Maps {
+public:
+    ~Maps()
+    {
+        for (const auto& [n, path] : m_paths) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
+    }
+    const std::string& path(int systems)
+    {
+        auto it = m_paths.find(systems);
+        if (it != m_paths.end())
+            return it->second;
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("bench_load_" + std::to_string(QCoreApplication::applicationPid()) + "_" + std::to_string(systems) + ".db");
+        mapmaker::generateMap(file.string(), {.systems = systems, .seed = 7});
+        return m_paths.emplace(systems, file.string()).first->second;
+    }
+
+private:
+    std::map<int, std::string> m_paths;
+};
+
+Maps& maps()
+{
+    static Maps m;
+    return m;
+}
+
+// ---- The floors: bare SQLite, every column copied out ----
+
+struct StarRow {
+    int64_t id;
+    double x, z;
+    std::string name;
+    int64_t constellationID;
+    std::string constellationName;
+    int64_t regionID;
+    std::string regionName;
+    double luminosity, security;
+};
+
+struct JumpRow {
+    int64_t fromRegion, fromConstellation, fromSystem, toSystem, toConstellation, toRegion;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(m_st); }
+    sqlite3_stmt* get() const { return m_st; }
+
+private:
+    sqlite3_stmt* m_st = nullptr;
+};
+
+sqlite3* openReadOnly(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open " + path);
+    }
+    return db;
+}
+
+std::string text(sqlite3_stmt* st, int c)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return std::string(t ? t : "", size_t(sqlite3_column_bytes(st, c)));
+}
+
+std::vector<StarRow> floorCatalogue(sqlite3* db)
+{
+    std::vector<StarRow> rows;
+    Statement q(db, "SELECT * FROM qry_LoadStarArray");
+    sqlite3_stmt* st = q.get();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_double(st, 1), sqlite3_column_double(st, 2),
+                        text(st, 3), sqlite3_column_int64(st, 4), text(st, 5), sqlite3_column_int64(st, 6),
+                        text(st, 7), sqlite3_column_double(st, 8), sqlite3_column_double(st, 9)});
+    }
+    return rows;
+}
+
+std::vector<JumpRow> floorJumps(sqlite3* db)
+{
+    std::vector<JumpRow> rows;
+    Statement q(db, "SELECT * FROM jumps");
+    sqlite3_stmt* st = q.get();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2),
+                        sqlite3_column_int64(st, 3), sqlite3_column_int64(st, 4), sqlite3_column_int64(st, 5)});
+    }
+    return rows;
+}
+
+// ---- The benchmarks ----
+
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void report(benchmark::State& state, double pathSeconds, double floorSeconds, size_t rows)
+{
+    const double n = double(state.iterations());
+    state.counters["path_ms"] = pathSeconds / n * 1e3;
+    state.counters["floor_ms"] = floorSeconds / n * 1e3;
+    state.counters["ratio"] = pathSeconds / floorSeconds;
+    state.counters["rows"] = double(rows);
+}
+
+void Catalogue(benchmark::State& state)
+{
+    const std::string& path = maps().path(int(state.range(0)));
+    NoProgress progress;
+    double pathSeconds = 0, floorSeconds = 0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        sqlite3* db = openReadOnly(path);
+        std::vector<StarRow> floorRows = floorCatalogue(db);
+        benchmark::DoNotOptimize(floorRows.data());
+        auto t1 = Clock::now();
+        sqlite3_close(db);
+        floorRows = {};
+
+        // Each load fills a fresh MapData, as start-up does.
+        auto data = std::make_unique<MapData>(progress);
+        const auto t2 = Clock::now();
+        data->MapDatabase = Database::Open(path);
+        data->SystemRecordset = data->MapDatabase->OpenRecordset("SELECT * FROM qry_LoadStarArray");
+        data->LoadSolarSystems();
+        benchmark::DoNotOptimize(data->SolarSystems.data());
+        const auto t3 = Clock::now();
+        rows = data->SolarSystems.size();
+        if (rows == 0 || data->SystemKeys.Count() != rows) {
+            state.SkipWithError("the catalogue did not load");
+            return;
+        }
+        data->CloseMapData();
+        data.reset();
+
+        floorSeconds += seconds(t0, t1);
+        pathSeconds += seconds(t2, t3);
+        state.SetIterationTime(seconds(t2, t3));
+    }
+    report(state, pathSeconds, floorSeconds, rows);
+}
+
+void LoadJumps(benchmark::State& state)
+{
+    const std::string& path = maps().path(int(state.range(0)));
+    NoProgress progress;
+    MapData data(progress);
+    data.MapDatabase = Database::Open(path);
+    data.SystemRecordset = data.MapDatabase->OpenRecordset("SELECT * FROM qry_LoadStarArray");
+    data.LoadSolarSystems();
+    sqlite3* db = openReadOnly(path);
+
+    double pathSeconds = 0, floorSeconds = 0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        std::vector<JumpRow> floorRows = floorJumps(db);
+        benchmark::DoNotOptimize(floorRows.data());
+        auto t1 = Clock::now();
+        const size_t floorCount = floorRows.size();
+        floorRows = {};
+
+        data.JumpRecordset.reset();
+        data.Jumps = {};
+        const auto t2 = Clock::now();
+        data.JumpRecordset = data.MapDatabase->OpenRecordset("SELECT * FROM jumps");
+        data.LoadJumps();
+        benchmark::DoNotOptimize(data.Jumps.data());
+        const auto t3 = Clock::now();
+        rows = data.Jumps.size();
+        if (rows == 0 || rows != floorCount) {
+            state.SkipWithError("the jumps did not load");
+            break;
+        }
+
+        floorSeconds += seconds(t0, t1);
+        pathSeconds += seconds(t2, t3);
+        state.SetIterationTime(seconds(t2, t3));
+    }
+    sqlite3_close(db);
+    data.CloseMapData();
+    report(state, pathSeconds, floorSeconds, rows);
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("systems");
+    for (int n : Sizes)
+        b->Arg(n);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
+BENCHMARK(Catalogue)->Apply(sizes);
+BENCHMARK(LoadJumps)->Apply(sizes);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
