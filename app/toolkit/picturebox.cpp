@@ -96,10 +96,14 @@ void stepLine(QRgb* bits, int64_t stride, int64_t w, int64_t h, int64_t x1, int6
         if (lo > hi)
             return;
     }
-    const __int128 num = __int128(2) * lo * m + M;
     const int64_t twoM = 2 * M, twoMinor = 2 * m;
-    int64_t r = M == 0 ? 0 : int64_t(num % twoM);
-    int64_t b = b1 + sb * (M == 0 ? 0 : int64_t(num / twoM));
+    int64_t r = M, b = b1;
+    if (lo > 0) {
+        // Start part-way along: the minor offset and remainder after lo steps.
+        const __int128 num = __int128(2) * lo * m + M;
+        r = int64_t(num % twoM);
+        b = b1 + sb * int64_t(num / twoM);
+    }
     int64_t a = a1 + sa * lo;
     for (int64_t i = lo; i <= hi; ++i) {
         const int64_t x = xMajor ? a : b, y = xMajor ? b : a;

@@ -1,0 +1,35 @@
+#include "layout.h"
+
+#include <gtest/gtest.h>
+
+TEST(Layout, DesignExampleAndGrowth)
+{
+    const MainLayout l = ComputeMainLayout(9600, 7470, 2475, 360, 1635);
+    EXPECT_EQ(l.mapLeft, 15);
+    EXPECT_EQ(l.mapTop, 30);
+    EXPECT_EQ(l.mapWidth, 6985);
+    EXPECT_EQ(l.mapHeight, 7020);
+    EXPECT_EQ(l.tabLeft, 7015);
+    EXPECT_EQ(l.tabHeight, 7020);
+    EXPECT_EQ(l.listHeight, 4905);
+    // The list's bottom stays 75 above the tab control's.
+    EXPECT_EQ(2040 + l.listHeight, l.tabHeight - 75);
+
+    const MainLayout wider = ComputeMainLayout(9600 + 1500, 7470 + 600, 2475, 360, 1635);
+    EXPECT_EQ(wider.mapWidth, l.mapWidth + 1500);
+    EXPECT_EQ(wider.tabLeft, l.tabLeft + 1500);
+    EXPECT_EQ(wider.mapHeight, l.mapHeight + 600);
+    EXPECT_EQ(wider.listHeight, l.listHeight + 600);
+}
+
+TEST(Layout, ASmallWindowGivesZeroNotNegativeSizes)
+{
+    const MainLayout l = ComputeMainLayout(2000, 2000, 2475, 360, 1635);
+    EXPECT_EQ(l.mapWidth, 0);
+    EXPECT_EQ(l.tabLeft, 30);
+    EXPECT_EQ(l.mapHeight, 1550);
+    EXPECT_EQ(l.listHeight, 0);
+    const MainLayout tiny = ComputeMainLayout(100, 100, 2475, 360, 1635);
+    EXPECT_EQ(tiny.mapHeight, 0);
+    EXPECT_EQ(tiny.tabHeight, 0);
+}
