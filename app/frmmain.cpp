@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QHeaderView>
-#include <QStandardItemModel>
 
 namespace {
 
@@ -120,7 +119,7 @@ void frmMain::createControls()
     txtFilter = place(new QLineEdit(frmSrchOption), 120, 1200, 1455, 285);
     cmdSearch = place(new QPushButton(QStringLiteral("Search"), frmSrchOption), 1650, 1200, 615, 285);
     cmdSearch->setFont(smallFont());
-    lvSearch = place(new QTreeView(search), 60, 2040, 2355, 4905);
+    lvSearch = place(new SearchListView(search), 60, 2040, 2355, 4905);
 
     // The system menu, only ever opened as a pop-up.
     popMnuSystem = new QMenu(QStringLiteral("popMnuSystem"), this);

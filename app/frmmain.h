@@ -6,6 +6,7 @@
 #include "loadqueue.h"
 #include "mapdata.h"
 #include "picturebox.h"
+#include "searchpanel.h"
 #include "viewstate.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeView>
 #include <QWidget>
 
 #include <array>
@@ -49,7 +49,8 @@ public:
     std::array<QRadioButton*, 3> optSearchFilter;
     QLineEdit* txtFilter;
     QPushButton* cmdSearch;
-    QTreeView* lvSearch;
+    SearchListView* lvSearch;
+    SearchPanel* search;
     QMenu* popMnuSystem;
     QAction* popMnuSystemSelect;
     QAction* popMnuSystemAddWp;

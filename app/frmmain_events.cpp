@@ -52,6 +52,8 @@ void frmMain::connectHandlers()
         connect(optJumpDisplay[i], &QRadioButton::clicked, this,
                 [this, i] { app::RunHandler([this, i] { optJumpDisplay_Click(i); }); });
     }
+    search = new SearchPanel(m_data, m_loads, SearchControls{optSearchFilter, txtFilter, cmdSearch, lvSearch},
+                             [this](int32_t i) { SelectSystem(i); }, [this](int32_t i) { ShowSystemMenu(i); }, this);
     connect(popMnuSystemSelect, &QAction::triggered, this,
             [this] { app::RunHandler([this] { SelectSystem(TagToIndex(popMnuSystemTag)); }); });
 }
