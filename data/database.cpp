@@ -88,26 +88,35 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view statement)
     for (int c = 0; c < cols; ++c)
         rs->m_names.emplace_back(sqlite3_column_name(st, c));
 
+    Recordset::Cell* out = nullptr;
+    Recordset::Cell* chunkEnd = nullptr;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         for (int c = 0; c < cols; ++c) {
-            Recordset::Cell cell;
-            switch (sqlite3_column_type(st, c)) {
+            if (out == chunkEnd) {
+                rs->m_chunks.push_back(std::make_unique_for_overwrite<Recordset::Cell[]>(Recordset::ChunkCells));
+                out = rs->m_chunks.back().get();
+                chunkEnd = out + Recordset::ChunkCells;
+            }
+            Recordset::Cell& cell = *out++;
+            // One column lookup per cell; the value is read at once, on this thread.
+            sqlite3_value* v = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
                 cell.type = Value::Type::Integer;
-                cell.i = sqlite3_column_int64(st, c);
+                cell.i = sqlite3_value_int64(v);
                 break;
             case SQLITE_FLOAT:
                 cell.type = Value::Type::Real;
-                cell.d = sqlite3_column_double(st, c);
+                cell.d = sqlite3_value_double(v);
                 break;
             case SQLITE_NULL:
                 cell.type = Value::Type::Null;
                 cell.i = 0;
                 break;
             default: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                const int n = sqlite3_column_bytes(st, c);
+                const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                const int n = sqlite3_value_bytes(v);
                 cell.type = Value::Type::Text;
                 cell.s.off = uint32_t(rs->m_text.size());
                 cell.s.len = uint32_t(n);
@@ -115,7 +124,6 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view statement)
                 break;
             }
             }
-            rs->m_cells.push_back(cell);
         }
         ++rs->m_rows;
     }
@@ -151,7 +159,7 @@ Value Recordset::field(int column) const
     checkCurrent();
     if (column < 0 || column >= columnCount())
         throw RuntimeError("Item not found in this collection");
-    const Cell& c = m_cells[size_t(m_pos) * m_names.size() + size_t(column)];
+    const Cell& c = cellAt(size_t(m_pos) * m_names.size() + size_t(column));
     switch (c.type) {
     case Value::Type::Integer: return Value::Integer(c.i);
     case Value::Type::Real: return Value::Real(c.d);
@@ -189,7 +197,8 @@ void Recordset::MoveNext()
 void Recordset::Close()
 {
     m_open = false;
-    m_cells = {};
+    m_chunks.clear();
+    m_chunks.shrink_to_fit();
     m_text = {};
     m_rows = 0;
     m_pos = 0;

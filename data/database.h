@@ -73,8 +73,14 @@ private:
         Value::Type type;
     };
 
+    // Cells row-major, m_rows * columnCount(), in fixed-size chunks so that
+    // reading a large result never copies the cells already read.
+    static constexpr unsigned ChunkBits = 14;
+    static constexpr size_t ChunkCells = size_t(1) << ChunkBits;
+    const Cell& cellAt(size_t i) const { return m_chunks[i >> ChunkBits][i & (ChunkCells - 1)]; }
+
     std::vector<std::string> m_names;
-    std::vector<Cell> m_cells;   // row-major, m_rows * columnCount()
+    std::vector<std::unique_ptr<Cell[]>> m_chunks;
     std::string m_text;          // every text of the result, back to back
     int64_t m_rows = 0;
     int64_t m_pos = 0;

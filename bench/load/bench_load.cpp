@@ -141,9 +141,10 @@ std::vector<JumpRow> floorJumps(sqlite3* db)
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-void report(benchmark::State& state, double pathSeconds, double floorSeconds, size_t rows)
+void report(benchmark::State& state, double pathSeconds, double floorSeconds, double readSeconds, size_t rows)
 {
     const double n = double(state.iterations());
+    state.counters["read_ms"] = readSeconds / n * 1e3;
     state.counters["path_ms"] = pathSeconds / n * 1e3;
     state.counters["floor_ms"] = floorSeconds / n * 1e3;
     state.counters["ratio"] = pathSeconds / floorSeconds;
@@ -154,7 +155,7 @@ void Catalogue(benchmark::State& state)
 {
     const std::string& path = maps().path(int(state.range(0)));
     NoProgress progress;
-    double pathSeconds = 0, floorSeconds = 0;
+    double pathSeconds = 0, floorSeconds = 0, readSeconds = 0;
     size_t rows = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -170,9 +171,11 @@ void Catalogue(benchmark::State& state)
         const auto t2 = Clock::now();
         data->MapDatabase = Database::Open(path);
         data->SystemRecordset = data->MapDatabase->OpenRecordset("SELECT * FROM qry_LoadStarArray");
+        const auto tRead = Clock::now();
         data->LoadSolarSystems();
         benchmark::DoNotOptimize(data->SolarSystems.data());
         const auto t3 = Clock::now();
+        readSeconds += seconds(t2, tRead);
         rows = data->SolarSystems.size();
         if (rows == 0 || data->SystemKeys.Count() != rows) {
             state.SkipWithError("the catalogue did not load");
@@ -185,7 +188,7 @@ void Catalogue(benchmark::State& state)
         pathSeconds += seconds(t2, t3);
         state.SetIterationTime(seconds(t2, t3));
     }
-    report(state, pathSeconds, floorSeconds, rows);
+    report(state, pathSeconds, floorSeconds, readSeconds, rows);
 }
 
 void LoadJumps(benchmark::State& state)
@@ -198,7 +201,7 @@ void LoadJumps(benchmark::State& state)
     data.LoadSolarSystems();
     sqlite3* db = openReadOnly(path);
 
-    double pathSeconds = 0, floorSeconds = 0;
+    double pathSeconds = 0, floorSeconds = 0, readSeconds = 0;
     size_t rows = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -212,6 +215,7 @@ void LoadJumps(benchmark::State& state)
         data.Jumps = {};
         const auto t2 = Clock::now();
         data.JumpRecordset = data.MapDatabase->OpenRecordset("SELECT * FROM jumps");
+        const auto tRead = Clock::now();
         data.LoadJumps();
         benchmark::DoNotOptimize(data.Jumps.data());
         const auto t3 = Clock::now();
@@ -223,11 +227,12 @@ void LoadJumps(benchmark::State& state)
 
         floorSeconds += seconds(t0, t1);
         pathSeconds += seconds(t2, t3);
+        readSeconds += seconds(t2, tRead);
         state.SetIterationTime(seconds(t2, t3));
     }
     sqlite3_close(db);
     data.CloseMapData();
-    report(state, pathSeconds, floorSeconds, rows);
+    report(state, pathSeconds, floorSeconds, readSeconds, rows);
 }
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -235,7 +240,7 @@ void sizes(benchmark::internal::Benchmark* b)
     b->ArgName("systems");
     for (int n : Sizes)
         b->Arg(n);
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }
 
 BENCHMARK(Catalogue)->Apply(sizes);
