@@ -286,7 +286,7 @@ TEST_F(SearchPanelTest, FocusSelectsTheWholeFilterByTabAndByClick)
     QTest::keyClick(m_controls.cmdSearch, Qt::Key_Tab);
     ASSERT_TRUE(txt->hasFocus());
     QTest::qWait(0);
-    EXPECT_EQ(txt->selectedText(), txt->text());
+    EXPECT_EQ(txt->selectedText().toStdString(), txt->text().toStdString());
 
     m_controls.cmdSearch->setFocus();
     ASSERT_FALSE(txt->hasFocus());
@@ -294,7 +294,7 @@ TEST_F(SearchPanelTest, FocusSelectsTheWholeFilterByTabAndByClick)
     ASSERT_TRUE(txt->hasFocus());
     QTest::qWait(0);
     QTest::mouseRelease(txt, Qt::LeftButton, {}, QPoint(txt->width() / 2, txt->height() / 2));
-    EXPECT_EQ(txt->selectedText(), txt->text());
+    EXPECT_EQ(txt->selectedText().toStdString(), txt->text().toStdString());
 }
 
 TEST_F(SearchPanelTest, DoubleClickAndRightReleaseUseTheSelectedRow)
