@@ -70,6 +70,10 @@ frmMain::~frmMain() = default;
 
 void frmMain::createControls()
 {
+    // The controls were sized for an 8-point dialog font.
+    QFont dialogFont = font();
+    dialogFont.setPointSizeF(8);
+    setFont(dialogFont);
     picMap = place(new PictureBox(this), 750, 900, 3495, 2535);
     picMap->setBackColor(Black);
     picMap->Cls();
@@ -92,7 +96,7 @@ void frmMain::createControls()
     picSecurityColorLegend->setBackColor(FromQColor(palette().color(QPalette::Button)));
     picSecurityColorLegend->Cls();
     lblSecurityColorLegend =
-        place(new QLabel(QStringLiteral("1          0        -1"), stars), 1500, 1080, 795, 165);
+        place(new ScaleLabel(QStringLiteral("1          0        -1"), stars), 1500, 1080, 795, 165);
     lblSecurityColorLegend->setFont(smallFont());
 
     auto* jumps = place(new QGroupBox(QStringLiteral("Jumps"), display), 60, 1680, 2355, 2295);
@@ -126,6 +130,12 @@ void frmMain::createControls()
     popMnuSystemSelect = popMnuSystem->addAction(QStringLiteral("Select"));
     popMnuSystemAddWp = popMnuSystem->addAction(QStringLiteral("Waypoint"));
     popMnuSystemAddWp->setEnabled(false);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             optStarDisplay[0], optStarDisplay[1], optStarDisplay[2], optJumpDisplay[0],
+             optJumpDisplay[1], optJumpDisplay[2], chkJumpTypeDisplay[0], chkJumpTypeDisplay[1],
+             chkJumpTypeDisplay[2], optSearchFilter[0], optSearchFilter[1], optSearchFilter[2], cmdSearch})
+        FitCaption(w);
 
     // Keyboard focus order; the map comes first so its keys work at once.
     const std::vector<QWidget*> order = {picMap,           ssTabProperty->tabBar(), optStarDisplay[0],

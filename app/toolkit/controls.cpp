@@ -13,6 +13,27 @@ QString IndexToTag(int32_t index) { return QString::number(index); }
 
 int32_t TagToIndex(const QString& tag) { return conv::ToInt32(conv::TextToNumber(tag.toStdString())); }
 
+void FitCaption(QWidget* w)
+{
+    QFont f = w->font();
+    auto fits = [&] { w->setFont(f); return w->sizeHint().width() <= w->width(); };
+    while (!fits() && f.pointSizeF() > 6.5)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+}
+
+void ScaleLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    const QStringList values = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int n = int(values.size());
+    for (int i = 0; i < n; ++i) {
+        const int w = fontMetrics().horizontalAdvance(values[i]);
+        const int x = n == 1 ? 0 : (width() - w) * i / (n - 1);
+        p.drawText(QRect(x, 0, w, height()), Qt::AlignLeft | Qt::AlignTop, values[i]);
+    }
+}
+
 void SetTwipsGeometry(QWidget* w, double left, double top, double width, double height)
 {
     w->setGeometry(twips::ToPixel(left), twips::ToPixel(top), std::max(0, twips::ToPixel(width)),

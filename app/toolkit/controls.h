@@ -88,5 +88,21 @@ private:
 QString IndexToTag(int32_t index);
 int32_t TagToIndex(const QString& tag);
 
+// A scale caption such as "1          0        -1": its blank-separated
+// values are shown under the left end, the middle and the right end of the
+// label, whatever the width of the font's blanks.
+class ScaleLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// Where the nearest available font is wider than the one a control was sized
+// for, makes its font smaller, down to a readable minimum, until the caption fits.
+void FitCaption(QWidget* w);
+
 // The colour R + 256*G + 65536*B as a QColor.
 QColor ToQColor(uint32_t rgb);
