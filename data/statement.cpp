@@ -88,10 +88,12 @@ struct Token {
     std::vector<std::pair<char32_t, char32_t>> ranges;
 };
 
+char32_t lowerAscii(char32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
 char32_t fold(char32_t c)
 {
     if (c < 128)
-        return char32_t(std::tolower(int(c)));
+        return lowerAscii(c);
     return char32_t(QChar::toCaseFolded(uint(c)));
 }
 
@@ -169,27 +171,14 @@ bool matchOne(const Token& t, char32_t c)
     return false;
 }
 
-} // namespace
-
-struct LikePattern::Tokens {
-    std::vector<Token> toks;
-};
-
-LikePattern::LikePattern(std::string_view pattern) : m_tokens(new Tokens{parse(decode(pattern))}) {}
-
-LikePattern::~LikePattern() { delete m_tokens; }
-
-bool LikePattern::matches(std::string_view text) const
+// Single-character tokens and runs: match with backtracking to the last run.
+// at(i) is the folded character i of a text of n characters.
+template <class At>
+bool matchTokens(const std::vector<Token>& toks, size_t n, At at)
 {
-    // Reused buffer: matching runs once per row of a search.
-    thread_local std::u32string s;
-    s.clear();
-    decodeInto(text, s);
-    const std::vector<Token>& toks = m_tokens->toks;
-    // Single-character tokens and runs: match with backtracking to the last run.
     size_t ti = 0, si = 0, starT = std::string::npos, starS = 0;
-    while (si < s.size()) {
-        if (ti < toks.size() && toks[ti].kind != Token::AnyRun && matchOne(toks[ti], s[si])) {
+    while (si < n) {
+        if (ti < toks.size() && toks[ti].kind != Token::AnyRun && matchOne(toks[ti], at(si))) {
             ++ti; ++si;
         } else if (ti < toks.size() && toks[ti].kind == Token::AnyRun) {
             starT = ti++;
@@ -204,6 +193,76 @@ bool LikePattern::matches(std::string_view text) const
     while (ti < toks.size() && toks[ti].kind == Token::AnyRun)
         ++ti;
     return ti == toks.size();
+}
+
+bool isAscii(std::string_view s)
+{
+    unsigned char any = 0;
+    for (char c : s)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+} // namespace
+
+struct LikePattern::Tokens {
+    std::vector<Token> toks;
+    // Shapes a search uses on every row, matched without decoding ASCII text:
+    // only runs (matches everything), or *literal* with ASCII letters.
+    bool anything = false;
+    bool contains = false;
+    std::string needle; // folded
+};
+
+LikePattern::LikePattern(std::string_view pattern) : m_tokens(new Tokens{parse(decode(pattern))})
+{
+    const std::vector<Token>& toks = m_tokens->toks;
+    m_tokens->anything = toks.size() == 1 && toks[0].kind == Token::AnyRun;
+    if (toks.size() >= 3 && toks.front().kind == Token::AnyRun && toks.back().kind == Token::AnyRun) {
+        std::string needle;
+        bool ok = true;
+        for (size_t i = 1; i + 1 < toks.size() && ok; ++i) {
+            ok = toks[i].kind == Token::Literal && toks[i].ch < 128;
+            needle += char(toks[i].ch);
+        }
+        if (ok) {
+            m_tokens->contains = true;
+            m_tokens->needle = std::move(needle);
+        }
+    }
+}
+
+LikePattern::~LikePattern() { delete m_tokens; }
+
+bool LikePattern::matches(std::string_view text) const
+{
+    const Tokens& t = *m_tokens;
+    if (t.anything)
+        return true;
+    // ASCII text folds byte by byte; other text may hold letters that fold
+    // into ASCII ones (the Kelvin sign into k), so it is decoded first.
+    if (isAscii(text)) {
+        const auto at = [text](size_t i) { return lowerAscii(static_cast<unsigned char>(text[i])); };
+        if (t.contains) {
+            const std::string& nd = t.needle;
+            if (nd.size() > text.size())
+                return false;
+            for (size_t i = 0; i + nd.size() <= text.size(); ++i) {
+                size_t j = 0;
+                while (j < nd.size() && at(i + j) == char32_t(static_cast<unsigned char>(nd[j])))
+                    ++j;
+                if (j == nd.size())
+                    return true;
+            }
+            return false;
+        }
+        return matchTokens(t.toks, text.size(), at);
+    }
+    // Reused buffer: matching runs once per row of a search.
+    thread_local std::u32string s;
+    s.clear();
+    decodeInto(text, s);
+    return matchTokens(t.toks, s.size(), [](size_t i) { return s[i]; });
 }
 
 bool LikeMatch(std::string_view pattern, std::string_view text) { return LikePattern(pattern).matches(text); }

@@ -129,20 +129,25 @@ void SearchListModel::Clear()
 void SearchListModel::Reserve(size_t rows)
 {
     m_rows.reserve(rows);
+    // Names run to a dozen letters or so; a guess that saves most regrowing.
+    m_text.reserve(rows * 40);
     m_order.reserve(rows);
     if (rows * 2 > m_keySlots.size())
         rehashKeys(rows * 2);
 }
 
-bool SearchListModel::findKey(std::string_view key, size_t hash, size_t& slot) const
+namespace {
+uint64_t keyHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+} // namespace
+
+bool SearchListModel::findKey(std::string_view key, uint64_t hash, size_t& slot) const
 {
     const size_t mask = m_keySlots.size() - 1;
-    slot = hash & mask;
-    while (m_keySlots[slot] != NoRow) {
-        if (cell(m_keySlots[slot], 0) == key)
+    const uint64_t tag = hash >> 32;
+    slot = size_t(hash) & mask;
+    for (uint64_t s; (s = m_keySlots[slot]) != EmptySlot; slot = (slot + 1) & mask)
+        if ((s >> 32) == tag && cell(uint32_t(s), 0) == key)
             return true;
-        slot = (slot + 1) & mask;
-    }
     return false;
 }
 
@@ -151,39 +156,39 @@ void SearchListModel::rehashKeys(size_t atLeast)
     size_t size = 1024;
     while (size < atLeast)
         size *= 2;
-    m_keySlots.assign(size, NoRow);
-    const std::hash<std::string_view> hash;
+    m_keySlots.assign(size, EmptySlot);
     for (uint32_t r = 0; r < uint32_t(m_rows.size()); ++r) {
-        size_t slot;
         const std::string_view k = cell(r, 0);
-        findKey(k, hash(k), slot);
-        m_keySlots[slot] = r;
+        const uint64_t h = keyHash(k);
+        size_t slot;
+        findKey(k, h, slot);
+        m_keySlots[slot] = (h >> 32 << 32) | r;
     }
 }
 
 void SearchListModel::AddRow(std::string_view key, const std::array<std::string_view, ColumnCount>& texts)
 {
+    AddRowWith([&](int c, std::string& out) { out += c == 0 ? key : texts[size_t(c - 1)]; });
+}
+
+void SearchListModel::commitRow(Row& row, size_t begin)
+{
+    row.start[ColumnCount + 1] = uint32_t(m_text.size());
+    if (m_text.size() >= UINT32_MAX || m_rows.size() >= NoRow - 1) {
+        m_text.resize(begin);
+        throw RuntimeError("Out of memory: the search list is full");
+    }
     if ((m_rows.size() + 1) * 2 > m_keySlots.size())
         rehashKeys((m_rows.size() + 1) * 4);
-    const size_t hash = std::hash<std::string_view>{}(key);
+    const std::string_view key = std::string_view(m_text).substr(row.start[0], row.start[1] - row.start[0]);
+    const uint64_t h = keyHash(key);
     size_t slot;
-    if (findKey(key, hash, slot))
-        throw RuntimeError("Key is not unique in the search list: " + std::string(key));
-    size_t size = m_text.size() + key.size();
-    for (std::string_view t : texts)
-        size += t.size();
-    if (size >= UINT32_MAX || m_rows.size() >= NoRow - 1)
-        throw RuntimeError("Out of memory: the search list is full");
-
-    Row row;
-    row.start[0] = uint32_t(m_text.size());
-    m_text += key;
-    for (size_t c = 0; c < texts.size(); ++c) {
-        row.start[c + 1] = uint32_t(m_text.size());
-        m_text += texts[c];
+    if (findKey(key, h, slot)) {
+        const std::string shown(key);
+        m_text.resize(begin);
+        throw RuntimeError("Key is not unique in the search list: " + shown);
     }
-    row.start[ColumnCount + 1] = uint32_t(m_text.size());
-    m_keySlots[slot] = uint32_t(m_rows.size());
+    m_keySlots[slot] = (h >> 32 << 32) | uint32_t(m_rows.size());
     m_rows.push_back(row);
 }
 

@@ -35,6 +35,10 @@ public:
     // A key already in the list (shown or held back) is refused with a
     // RuntimeError and nothing is added.
     void AddRow(std::string_view key, const std::array<std::string_view, ColumnCount>& texts);
+    // The same, writing the texts in place: write(cell, out) appends cell's
+    // text to out, cell 0 being the key and 1..4 the columns.
+    template <class WriteCell>
+    void AddRowWith(WriteCell&& write);
     // Shows the rows added since the last Publish(), in the sort order when
     // the list is sorted, else after the rows already shown.
     void Publish();
@@ -70,21 +74,44 @@ private:
         const Row& r = m_rows[stored];
         return std::string_view(m_text).substr(r.start[size_t(c)], r.start[size_t(c) + 1] - r.start[size_t(c)]);
     }
-    bool findKey(std::string_view key, size_t hash, size_t& slot) const;
+    // Keeps the row whose texts were just appended from `begin` on, or
+    // removes them again and throws when its key is taken.
+    void commitRow(Row& row, size_t begin);
+    bool findKey(std::string_view key, uint64_t hash, size_t& slot) const;
     void rehashKeys(size_t atLeast);
     void sortOrder(std::vector<uint32_t>& order) const;
 
     std::string m_text;
     std::vector<Row> m_rows;      // in the order added
     std::vector<uint32_t> m_order; // shown row -> stored row
-    // Open addressing over stored rows by key; empty slots hold NoRow.
+    // Open addressing over stored rows by key: a slot holds the key's hash in
+    // its high half (so most probes need not read the key) and the stored row
+    // in its low half; empty slots hold NoRow.
     static constexpr uint32_t NoRow = UINT32_MAX;
-    std::vector<uint32_t> m_keySlots;
+    static constexpr uint64_t EmptySlot = NoRow;
+    std::vector<uint64_t> m_keySlots;
 
     bool m_sorted = false;
     int m_sortColumn = 0;
     bool m_sortDescending = false;
 };
+
+template <class WriteCell>
+void SearchListModel::AddRowWith(WriteCell&& write)
+{
+    const size_t begin = m_text.size();
+    Row row;
+    try {
+        for (int c = 0; c <= ColumnCount; ++c) {
+            row.start[size_t(c)] = uint32_t(m_text.size());
+            write(c, m_text);
+        }
+    } catch (...) {
+        m_text.resize(begin);
+        throw;
+    }
+    commitRow(row, begin);
+}
 
 class SearchListView : public QTreeView {
     Q_OBJECT

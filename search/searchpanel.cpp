@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "handler.h"
+#include "listtext.h"
 #include "searchquery.h"
 
 #include <QKeyEvent>
@@ -13,16 +14,6 @@ namespace {
 constexpr int ProgressEvery = 250;
 // Results of more rows than this show the loading window.
 constexpr int64_t ShowWindowAbove = 500;
-
-// A field as list text: texts as they are, numbers by the general
-// conversion, Null as an empty cell. `scratch` holds converted numbers.
-std::string_view cellText(const Value& v, std::string& scratch)
-{
-    scratch.clear();
-    if (!v.isNull())
-        v.appendText(scratch);
-    return scratch;
-}
 
 } // namespace
 
@@ -105,8 +96,7 @@ void SearchPanel::fill(Recordset& rs)
                   cSecurity = rs.fieldIndex("security"), cConstellation = rs.fieldIndex("constellations.name"),
                   cRegion = rs.fieldIndex("regions.name");
         model.Reserve(size_t(n));
-        std::string key;
-        std::array<std::string, SearchListModel::ColumnCount> scratch;
+        const std::array<int, SearchListModel::ColumnCount> columns{cName, cSecurity, cConstellation, cRegion};
         int counter = 0;
         while (!rs.EOF_()) {
             if (++counter > ProgressEvery) {
@@ -114,13 +104,15 @@ void SearchPanel::fill(Recordset& rs)
                 progress.yield();
                 counter = 0;
             }
-            key.assign(1, 'k');
-            const Value id = rs.field(cId);
-            if (!id.isNull())
-                id.appendText(key);
-            model.AddRow(key, {cellText(rs.field(cName), scratch[0]), cellText(rs.field(cSecurity), scratch[1]),
-                               cellText(rs.field(cConstellation), scratch[2]),
-                               cellText(rs.field(cRegion), scratch[3])});
+            model.AddRowWith([&rs, cId, &columns](int cell, std::string& out) {
+                if (cell == 0) {
+                    // "k" and the identifier's decimal text, as the catalogue keys systems.
+                    out += 'k';
+                    AppendListText(rs.field(cId), out);
+                } else {
+                    AppendListText(rs.field(columns[size_t(cell - 1)]), out);
+                }
+            });
             rs.MoveNext();
         }
         model.Publish();

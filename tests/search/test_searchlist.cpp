@@ -1,5 +1,7 @@
 // The result list: its text order, its rows and keys, sorting, and the view's setup.
+#include "convert.h"
 #include "error.h"
+#include "listtext.h"
 #include "searchfixture.h"
 #include "searchlist.h"
 
@@ -181,4 +183,26 @@ TEST(SearchListView, SelectionFollowsItsRowThroughASort)
     v.SortBy(0, 0);
     ASSERT_EQ(v.selectedRow(), 2);
     EXPECT_EQ(m.key(v.selectedRow()), "k1");
+}
+
+TEST(AppendListText, ReadsLikeTheGeneralConversion)
+{
+    std::vector<double> values = {0.0,   -0.0,    1.0,      -1.0,  0.45,   -0.5,    0.1,      1e-4,   -0.0001, 1e-5,
+                                  1.5e-7, 123456.0, 1e14,   1e15,  1e16,   1.234567890123456789, 2.0 / 3, -1e300,
+                                  5e-324, 0.30000000000000004};
+    // Every security a generated map can hold, and then some.
+    for (int i = -12000; i <= 12000; i += 7)
+        values.push_back(i / 10000.0);
+    for (double v : values) {
+        std::string text;
+        AppendListText(Value::Real(v), text);
+        EXPECT_EQ(text, conv::DoubleToText(v)) << v;
+    }
+    const std::vector<std::pair<Value, std::string>> others = {
+        {Value(), ""}, {Value::Integer(-42), "-42"}, {Value::Text("Ka'rel"), "Ka'rel"}};
+    for (const auto& [v, expected] : others) {
+        std::string text = "k";
+        AppendListText(v, text);
+        EXPECT_EQ(text, "k" + expected);
+    }
 }
