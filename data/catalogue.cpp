@@ -112,9 +112,14 @@ void MapData::LoadSolarSystems()
         s.luminosity = rs.field(cLum).toDouble();
         s.security = rs.field(cSec).toDouble();
 
-        key.assign(1, 'k');
-        id.appendText(key);
-        SystemKeys.Add(key, p);
+        if (id.type() == Value::Type::Integer) {
+            // toInt32 took it unchanged: the key is "k" and its decimal text.
+            SystemKeys.AddSystem(s.solarsystemID, p);
+        } else {
+            key.assign(1, 'k');
+            id.appendText(key);
+            SystemKeys.Add(key, p);
+        }
         rs.MoveNext();
     }
 }

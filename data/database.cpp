@@ -133,18 +133,11 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view statement)
     return rs;
 }
 
-void Recordset::checkOpen() const
-{
-    if (!m_open)
-        throw RuntimeError("Object invalid or no longer set");
-}
+void Recordset::notOpen() { throw RuntimeError("Object invalid or no longer set"); }
 
-void Recordset::checkCurrent() const
-{
-    checkOpen();
-    if (m_pos < 0 || m_pos >= m_rows)
-        throw RuntimeError("No current record");
-}
+void Recordset::noCurrentRecord() { throw RuntimeError("No current record"); }
+
+void Recordset::noSuchColumn() { throw RuntimeError("Item not found in this collection"); }
 
 int Recordset::fieldIndex(std::string_view name) const
 {
@@ -152,21 +145,6 @@ int Recordset::fieldIndex(std::string_view name) const
         if (m_names[i] == name)
             return int(i);
     throw RuntimeError("Item not found in this collection: " + std::string(name));
-}
-
-Value Recordset::field(int column) const
-{
-    checkCurrent();
-    if (column < 0 || column >= columnCount())
-        throw RuntimeError("Item not found in this collection");
-    const Cell& c = cellAt(size_t(m_pos) * m_names.size() + size_t(column));
-    switch (c.type) {
-    case Value::Type::Integer: return Value::Integer(c.i);
-    case Value::Type::Real: return Value::Real(c.d);
-    case Value::Type::Text: return Value::Text(std::string_view(m_text).substr(c.s.off, c.s.len));
-    case Value::Type::Null: break;
-    }
-    return {};
 }
 
 void Recordset::MoveLast()
@@ -184,14 +162,6 @@ void Recordset::MoveFirst()
     if (m_rows == 0)
         throw RuntimeError("No current record");
     m_pos = 0;
-}
-
-void Recordset::MoveNext()
-{
-    checkCurrent();
-    ++m_pos;
-    if (m_pos < m_rows && m_pos + 1 > m_seen)
-        m_seen = m_pos + 1;
 }
 
 void Recordset::Close()

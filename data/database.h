@@ -41,14 +41,26 @@ public:
     int fieldIndex(std::string_view name) const;
 
     // The value of a column in the current row; at EOF or BOF it is an error.
-    Value field(int column) const;
+    Value field(int column) const
+    {
+        checkCurrent();
+        if (column < 0 || column >= columnCount())
+            noSuchColumn();
+        return valueOf(cellAt(size_t(m_pos) * m_names.size() + size_t(column)));
+    }
     Value field(std::string_view name) const { return field(fieldIndex(name)); }
 
     // Moves; MoveLast and MoveFirst on a result with no rows are errors, as is
     // MoveNext once past the last row.
     void MoveLast();
     void MoveFirst();
-    void MoveNext();
+    void MoveNext()
+    {
+        checkCurrent();
+        ++m_pos;
+        if (m_pos < m_rows && m_pos + 1 > m_seen)
+            m_seen = m_pos + 1;
+    }
     bool EOF_() const { checkOpen(); return m_pos >= m_rows; }
 
     // Rows seen so far; the total once MoveLast has run.
@@ -61,8 +73,22 @@ public:
 private:
     friend class Database;
     Recordset() = default;
-    void checkOpen() const;
-    void checkCurrent() const;
+    // The loads read every field of every row: the checks stay inline and
+    // only the throws are out of line.
+    void checkOpen() const
+    {
+        if (!m_open)
+            notOpen();
+    }
+    void checkCurrent() const
+    {
+        checkOpen();
+        if (m_pos < 0 || m_pos >= m_rows)
+            noCurrentRecord();
+    }
+    [[noreturn]] static void notOpen();
+    [[noreturn]] static void noCurrentRecord();
+    [[noreturn]] static void noSuchColumn();
 
     struct Cell {
         union {
@@ -78,6 +104,16 @@ private:
     static constexpr unsigned ChunkBits = 14;
     static constexpr size_t ChunkCells = size_t(1) << ChunkBits;
     const Cell& cellAt(size_t i) const { return m_chunks[i >> ChunkBits][i & (ChunkCells - 1)]; }
+    Value valueOf(const Cell& c) const
+    {
+        switch (c.type) {
+        case Value::Type::Integer: return Value::Integer(c.i);
+        case Value::Type::Real: return Value::Real(c.d);
+        case Value::Type::Text: return Value::Text(std::string_view(m_text).substr(c.s.off, c.s.len));
+        case Value::Type::Null: break;
+        }
+        return {};
+    }
 
     std::vector<std::string> m_names;
     std::vector<std::unique_ptr<Cell[]>> m_chunks;

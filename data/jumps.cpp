@@ -8,13 +8,21 @@ constexpr int ProgressEvery = 250;
 // Jump results of this many rows or more show the loading window.
 constexpr int64_t ShowWindowFrom = 1000;
 
-// "k" and the identifier's decimal text; a Null identifier leaves the bare "k",
-// which no system has.
-void systemKey(const Value& id, std::string& key)
+// The system under "k" and the identifier's decimal text; a Null identifier
+// leaves the bare "k", which no system has.
+int32_t systemIndex(const KeyCollection& keys, const Value& id, std::string& key)
 {
+    // An integer in 32 bits is looked up by number, which finds what its text
+    // would: doubles hold such integers exactly, and only they convert into this range.
+    if (id.type() == Value::Type::Integer) {
+        const double d = id.toDouble();
+        if (d >= double(INT32_MIN) && d <= double(INT32_MAX))
+            return keys.ItemOfSystem(int64_t(d));
+    }
     key.assign(1, 'k');
     if (!id.isNull())
         id.appendText(key);
+    return keys.Item(key);
 }
 
 } // namespace
@@ -53,10 +61,8 @@ void MapData::LoadJumps()
             counter = 0;
         }
         Jump& j = Jumps[size_t(p)];
-        systemKey(rs.field(cFrom), key);
-        j.fromSystem = SystemKeys.Item(key);
-        systemKey(rs.field(cTo), key);
-        j.toSystem = SystemKeys.Item(key);
+        j.fromSystem = systemIndex(SystemKeys, rs.field(cFrom), key);
+        j.toSystem = systemIndex(SystemKeys, rs.field(cTo), key);
         if (Value::EqualOrNull(rs.field(cFromC), rs.field(cToC)))
             j.jumpType = SystemJump;
         else if (Value::EqualOrNull(rs.field(cFromR), rs.field(cToR)))

@@ -3,10 +3,14 @@
 #include "convert.h"
 #include "error.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 
 namespace {
+// Past this many steps from home the low-bit layout gives way to scrambled numbers.
+constexpr size_t LongProbe = 32;
+
 [[noreturn]] void repeated(std::string_view key)
 {
     throw RuntimeError("This key is already associated with an element of this collection: " + std::string(key));
@@ -14,11 +18,6 @@ namespace {
 [[noreturn]] void missing(std::string_view key)
 {
     throw RuntimeError("Invalid procedure call or argument: no item with key " + std::string(key));
-}
-inline size_t slotOf(int64_t id, int shift)
-{
-    // Fibonacci hashing: neighbouring ids land far apart, multiples of powers of two too.
-    return size_t((uint64_t(id) * 0x9E3779B97F4A7C15ull) >> shift);
 }
 } // namespace
 
@@ -37,33 +36,55 @@ bool KeyCollection::SystemId(std::string_view key, int64_t& id)
     return ec == std::errc() && ptr == last;
 }
 
+size_t KeyCollection::home(int64_t id) const
+{
+    const uint64_t u = m_scrambled ? uint64_t(id) * 0x9E3779B97F4A7C15ull : uint64_t(id);
+    return m_scrambled ? size_t(u >> (64 - std::countr_zero(m_slots.size()))) : size_t(u & (m_slots.size() - 1));
+}
+
 const KeyCollection::Slot* KeyCollection::findId(int64_t id) const
 {
     if (m_idCount == 0)
         return nullptr;
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = slotOf(id, m_shift);; i = (i + 1) & mask) {
+    size_t i = home(id);
+    for (size_t step = 0; step <= m_maxProbe; ++step, i = (i + 1) & mask) {
         const Slot& s = m_slots[i];
         if (!s.used)
             return nullptr;
         if (s.id == id)
             return &s;
     }
+    return nullptr;
 }
 
-void KeyCollection::growTo(size_t slots)
+bool KeyCollection::place(const Slot& slot)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t i = home(slot.id);
+    size_t step = 0;
+    for (; m_slots[i].used; ++step, i = (i + 1) & mask) {
+        if (!m_scrambled && step >= LongProbe)
+            return false;
+    }
+    m_slots[i] = slot;
+    m_maxProbe = std::max(m_maxProbe, step);
+    return true;
+}
+
+void KeyCollection::rebuild(size_t slots)
 {
     std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(slots, Slot{0, 0, 0});
-    m_shift = 64 - std::countr_zero(slots);
-    const size_t mask = slots - 1;
-    for (const Slot& s : old) {
-        if (!s.used)
-            continue;
-        size_t i = slotOf(s.id, m_shift);
-        while (m_slots[i].used)
-            i = (i + 1) & mask;
-        m_slots[i] = s;
+    for (;;) {
+        m_slots.assign(slots, Slot{0, 0, 0});
+        m_maxProbe = 0;
+        bool placed = true;
+        for (const Slot& s : old)
+            if (s.used && !(placed = place(s)))
+                break;
+        if (placed)
+            return;
+        m_scrambled = true;
     }
 }
 
@@ -71,27 +92,30 @@ void KeyCollection::Reserve(size_t n)
 {
     const size_t want = std::bit_ceil(std::max<size_t>(n * 2, 16));
     if (want > m_slots.size())
-        growTo(want);
+        rebuild(want);
 }
 
 void KeyCollection::Clear()
 {
     m_slots.clear();
     m_idCount = 0;
-    m_shift = 64;
+    m_maxProbe = 0;
+    m_scrambled = false;
     m_other.clear();
 }
 
 void KeyCollection::AddSystem(int64_t id, int32_t value)
 {
+    if (findId(id))
+        repeated(SystemKey(id));
     if ((m_idCount + 1) * 2 > m_slots.size())
-        growTo(std::max<size_t>(m_slots.size() * 2, 16));
-    const size_t mask = m_slots.size() - 1;
-    size_t i = slotOf(id, m_shift);
-    for (; m_slots[i].used; i = (i + 1) & mask)
-        if (m_slots[i].id == id)
-            repeated(SystemKey(id));
-    m_slots[i] = Slot{id, value, 1};
+        rebuild(std::max<size_t>(m_slots.size() * 2, 16));
+    const Slot slot{id, value, 1};
+    if (!place(slot)) {
+        m_scrambled = true;
+        rebuild(m_slots.size());
+        place(slot);
+    }
     ++m_idCount;
 }
 

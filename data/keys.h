@@ -25,20 +25,27 @@ public:
 
 private:
     // System keys ("k" and a number written the one way SystemKey writes it)
-    // are held by their number in a flat open-addressing table: a lookup is one
-    // hash and usually one cache line. Any other text goes to the string map.
+    // are held by their number in a flat open-addressing table with linear
+    // probing; any other text goes to the string map. Catalogues number their
+    // systems in runs, and jumps join nearby numbers, so the table first puts
+    // a number at its own low bits: neighbours share cache lines. Should that
+    // crowd (a long probe), the numbers are scrambled instead.
     struct Slot {
         int64_t id;
         int32_t value;
         uint32_t used;
     };
     static bool SystemId(std::string_view key, int64_t& id);
+    size_t home(int64_t id) const;
     const Slot* findId(int64_t id) const;
-    void growTo(size_t slots);
+    // Places an id known to be absent; false if it had to probe too far for the low-bit layout.
+    bool place(const Slot& slot);
+    void rebuild(size_t slots);
 
     std::vector<Slot> m_slots; // size 0 or a power of two, at most half full
     size_t m_idCount = 0;
-    int m_shift = 64;
+    size_t m_maxProbe = 0;     // the farthest any id sits from its home slot
+    bool m_scrambled = false;
 
     struct Hash {
         using is_transparent = void;
