@@ -6,6 +6,7 @@
 #include "searchquery.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -141,7 +142,10 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::FocusIn) {
             // A mouse click places the cursor after focus arrives, which would
             // undo a selection made now; select once the click is handled.
-            QTimer::singleShot(0, m_c.txtFilter, [this] { app::RunHandler([this] { txtFilter_GotFocus(); }); });
+            QTimer::singleShot(0, this, [this, txt = QPointer<QLineEdit>(m_c.txtFilter)] {
+                if (txt)
+                    app::RunHandler([this] { txtFilter_GotFocus(); });
+            });
         }
     }
     return QObject::eventFilter(watched, event);

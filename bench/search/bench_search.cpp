@@ -90,6 +90,19 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// Counts the paints of a widget, to make sure a measured repaint drew the rows.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+PaintCounter g_paints;
+
 // The generated map, the program's Search tab on it, and the floor's connection.
 struct World {
     World()
@@ -112,6 +125,7 @@ struct World {
         // The list at its size in the main window's Search tab.
         controls.lvSearch->setFixedSize(2355 / 15, 4905 / 15);
         panel = std::make_unique<SearchPanel>(data, loads, controls, [](int32_t) {}, [](int32_t) {});
+        controls.lvSearch->viewport()->installEventFilter(&g_paints);
         window.show();
         QApplication::processEvents();
     }
@@ -197,6 +211,7 @@ void BM_Search(benchmark::State& state)
     floorOnce(w, fragment, rows);
     searchOnce(w, fragment);
     std::vector<double> paths, floors;
+    g_paints.paints = 0;
     for (auto _ : state) {
         floors.push_back(floorOnce(w, fragment, rows));
         const double p = searchOnce(w, fragment);
@@ -205,6 +220,8 @@ void BM_Search(benchmark::State& state)
     }
     if (int64_t(rows) != lv.listModel()->rowCount())
         state.SkipWithError("the list and the floor found different rows");
+    if (g_paints.paints < int(paths.size()))
+        state.SkipWithError("the list was not painted after every search");
     const double path = median(paths), fl = median(floors);
     state.counters["rows"] = double(rows);
     state.counters["path_ms"] = path;
