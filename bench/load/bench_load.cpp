@@ -1,7 +1,8 @@
 // The two loads against the least work SQLite itself needs to hand over the
 // same rows: the catalogue (open, star query, LoadSolarSystems) and the jumps
 // (jump table, LoadJumps with the catalogue already in memory). Path and
-// floor run alternately in the same loop; `ratio` is path / floor.
+// floor run alternately in the same loop; `ratio` is path / floor, and
+// `read_ms` is the part of the path spent reading the result set.
 #include "mapdata.h"
 #include "mapmaker.h"
 
@@ -179,7 +180,7 @@ void Catalogue(benchmark::State& state)
         rows = data->SolarSystems.size();
         if (rows == 0 || data->SystemKeys.Count() != rows) {
             state.SkipWithError("the catalogue did not load");
-            return;
+            break;
         }
         data->CloseMapData();
         data.reset();
@@ -188,7 +189,8 @@ void Catalogue(benchmark::State& state)
         pathSeconds += seconds(t2, t3);
         state.SetIterationTime(seconds(t2, t3));
     }
-    report(state, pathSeconds, floorSeconds, readSeconds, rows);
+    if (!state.error_occurred())
+        report(state, pathSeconds, floorSeconds, readSeconds, rows);
 }
 
 void LoadJumps(benchmark::State& state)
@@ -232,7 +234,8 @@ void LoadJumps(benchmark::State& state)
     }
     sqlite3_close(db);
     data.CloseMapData();
-    report(state, pathSeconds, floorSeconds, readSeconds, rows);
+    if (!state.error_occurred())
+        report(state, pathSeconds, floorSeconds, readSeconds, rows);
 }
 
 void sizes(benchmark::internal::Benchmark* b)
