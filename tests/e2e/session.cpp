@@ -1,0 +1,247 @@
+#include "session.h"
+
+#include "mapmaker.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+// The catalogue scales source coordinates by the screen size in twips.
+constexpr double CoordinateDivisor = 6e17;
+constexpr double ScreenTwipsW = Desktop::ScreenWidth * 15.0;
+constexpr double ScreenTwipsH = Desktop::ScreenHeight * 15.0;
+
+double sourceX(const Star& s) { return s.mapX * CoordinateDivisor / ScreenTwipsW; }
+double sourceZ(const Star& s) { return s.mapY * CoordinateDivisor / ScreenTwipsH; }
+
+// What the program makes of a source coordinate: nearest map unit, halves to even.
+int32_t mapUnits(double source, double screenTwips) { return int32_t(std::nearbyint(source * screenTwips / CoordinateDivisor)); }
+
+int twipsToPixel(double t) { return int(std::floor(t / 15.0)); }
+
+int component(double c) { return int(std::clamp(std::nearbyint(c), 0.0, 255.0)); }
+
+} // namespace
+
+QColor securityColor(double s)
+{
+    return QColor(component(256 - (s + 1) * 128), component((s + 1) * 128), component(256 - std::abs(s) * 256));
+}
+
+QSize expectedPicture(QSize outer)
+{
+    // Map: top 30, left 15 twips; height outer - 450; width outer less the
+    // tab control (2475) and 140.
+    const float w = std::max(float(outer.width() * 15.0) - 2475 - 140, 0.0f);
+    const float h = std::max(float(outer.height() * 15.0) - 450, 0.0f);
+    return {twipsToPixel(w), twipsToPixel(h)};
+}
+
+bool sameColor(QRgb p, const QColor& c, int tolerance)
+{
+    return std::abs(qRed(p) - c.red()) <= tolerance && std::abs(qGreen(p) - c.green()) <= tolerance &&
+           std::abs(qBlue(p) - c.blue()) <= tolerance;
+}
+
+bool tintedLike(QRgb p, const QColor& c)
+{
+    // Antialiased drawing over black scales the colour down; a channel the
+    // colour lacks stays low, the ones it has are clearly lit.
+    const std::array<int, 3> px{qRed(p), qGreen(p), qBlue(p)}, col{c.red(), c.green(), c.blue()};
+    int lit = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        if (col[i] < 64 && px[i] > 60)
+            return false;
+        if (col[i] >= 128 && px[i] >= 90)
+            ++lit;
+        if (col[i] >= 128 && px[i] < 40)
+            return false;
+    }
+    return lit > 0;
+}
+
+void StarMapSession::SetUp()
+{
+    char pattern[] = "/tmp/starmap-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    std::string error;
+    switch (desk.start(dir, error)) {
+    case Desktop::Started::NoServer:
+        GTEST_SKIP() << "Xvfb is not installed: the end-to-end tests need a virtual X server (package xvfb)";
+    case Desktop::Started::Failed:
+        FAIL() << "the test desktop did not start: " << error;
+    case Desktop::Started::Yes:
+        break;
+    }
+}
+
+void StarMapSession::TearDown()
+{
+    if (HasFailure() && !dir.empty()) {
+        // Keep what the screen and the program showed, for the log reader.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path out = std::filesystem::path(E2E_ARTIFACTS) /
+                                          (std::string(info->test_suite_name()) + "." + info->name());
+        std::error_code ec;
+        std::filesystem::create_directories(out, ec);
+        if (!shot.isNull())
+            shot.save(QString::fromStdString((out / "last-screen.png").string()));
+        if (!desk.display().empty())
+            desk.screenshot().save(QString::fromStdString((out / "end-screen.png").string()));
+        std::filesystem::copy_file(dir / "starmap.log", out / "starmap.log",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        std::cerr << "screens and program output kept in " << out << "\n";
+    }
+    app.stop();
+    std::error_code ec;
+    if (!dir.empty())
+        std::filesystem::remove_all(dir, ec);
+}
+
+void StarMapSession::writeMap(int filler)
+{
+    mapmaker::FixtureMap map((dir / "mapdata.mdb").string());
+    map.addRegion(1, "Aurora");
+    map.addRegion(2, "Borealis");
+    map.addConstellation(10, 1, "Cygna");
+    map.addConstellation(11, 1, "Lyra");
+    map.addConstellation(20, 2, "Draco");
+    for (const Star& s : Stars)
+        map.addSystem(s.id, s.region, s.constellation, s.name, sourceX(s), sourceZ(s), s.luminosity, s.security);
+    for (const auto& l : Links)
+        map.addLink(Stars[l[0]].id, Stars[l[1]].id);
+    if (filler > 0) {
+        map.addRegion(3, "Hinterland");
+        map.addConstellation(30, 3, "Farside");
+        std::vector<mapmaker::SystemRow> rows(static_cast<size_t>(filler));
+        for (int i = 0; i < filler; ++i) {
+            auto& r = rows[size_t(i)];
+            r.id = 100000 + i;
+            r.regionID = 3;
+            r.constellationID = 30;
+            r.name = "Far " + std::to_string(i);
+            r.x = -1e18; // far left of anything the tests look at
+            r.z = 1e18;
+        }
+        map.addSystems(rows);
+    }
+    map.close();
+}
+
+void StarMapSession::startProgram()
+{
+    app.start({STARMAP_EXE}, dir, desk.environment(), dir / "starmap.log");
+}
+
+void StarMapSession::launch()
+{
+    startProgram();
+    ASSERT_TRUE(waitFor([&] { return (mainWindow = desk.viewableWindow("Main")) != 0 || !app.running(); }, 30s))
+        << "no main window";
+    ASSERT_NE(mainWindow, 0u) << "starmap ended at start: " << programOutput();
+    ASSERT_TRUE(waitScreen([&](const QImage&) {
+        measure();
+        return picture.width() > 100 && sameColor(pixel(starAt(Beta)), DefaultStar);
+    })) << "the map did not show its first star";
+}
+
+void StarMapSession::measure()
+{
+    client = desk.clientRect(mainWindow);
+    if (shot.isNull())
+        shot = desk.screenshot();
+    const QPoint origin = client.topLeft() + QPoint(1, 2);
+    auto black = [&](int x, int y) {
+        return x < shot.width() && y < shot.height() && sameColor(shot.pixel(x, y), Background);
+    };
+    int w = 0, h = 0;
+    while (black(origin.x() + w, origin.y()))
+        ++w;
+    while (black(origin.x(), origin.y() + h))
+        ++h;
+    picture = QRect(origin, QSize(w, h));
+}
+
+QPoint StarMapSession::starAt(StarIndex s) const { return starAt(s, view, picture.size()); }
+
+QPoint StarMapSession::starAt(StarIndex i, const View& v, QSize pic) const
+{
+    const Star& s = Stars[size_t(i)];
+    const double w = float(pic.width() * 15.0), h = float(pic.height() * 15.0);
+    const double cx = w / 2 + v.offsetX * v.zoom;
+    const double cy = std::nearbyint(h / 2 + v.offsetY * v.zoom);
+    const double x = std::nearbyint(cx + mapUnits(sourceX(s), ScreenTwipsW) * v.zoom);
+    const double y = std::nearbyint(mapUnits(sourceZ(s), ScreenTwipsH) * v.zoom + cy);
+    return picture.topLeft() + QPoint(twipsToPixel(x), twipsToPixel(y));
+}
+
+QPoint StarMapSession::along(StarIndex a, StarIndex b, double t) const
+{
+    const QPoint p = starAt(a), q = starAt(b);
+    return {int(std::lround(p.x() + (q.x() - p.x()) * t)), int(std::lround(p.y() + (q.y() - p.y()) * t))};
+}
+
+QPoint StarMapSession::tabControlPoint(std::initializer_list<std::array<int, 2>> nestedTwips, QPoint insidePx) const
+{
+    // The tab control's left edge is the map's width plus 30 twips, which
+    // always falls two pixels right of the picture's last column; its top is
+    // 60 twips down.
+    QPoint p(picture.left() + picture.width() + 1, client.top() + twipsToPixel(60));
+    for (const auto& t : nestedTwips)
+        p += QPoint(twipsToPixel(t[0]), twipsToPixel(t[1]));
+    return p + insidePx;
+}
+
+bool StarMapSession::waitScreen(const std::function<bool(const QImage&)>& ready, std::chrono::milliseconds limit)
+{
+    return waitFor(
+        [&] {
+            shot = desk.screenshot();
+            return ready(shot);
+        },
+        limit, 20ms);
+}
+
+bool StarMapSession::anyNear(const QImage& img, QPoint p, int radius, const std::function<bool(QRgb)>& test) const
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const QPoint q = p + QPoint(dx, dy);
+            if (img.valid(q) && test(img.pixel(q)))
+                return true;
+        }
+    return false;
+}
+
+bool StarMapSession::ringAround(const QImage& img, QPoint star, const QColor& color) const
+{
+    // The marker is 60 x 60 twips placed 30 twips up and left of the star.
+    int hits = 0;
+    for (int dy = -2; dy <= 1; ++dy)
+        for (int dx = -2; dx <= 1; ++dx)
+            if (img.valid(star + QPoint(dx, dy)) && tintedLike(img.pixel(star + QPoint(dx, dy)), color))
+                ++hits;
+    return hits >= 3;
+}
+
+std::optional<int> StarMapSession::closeMain(std::chrono::milliseconds limit)
+{
+    desk.requestClose(mainWindow);
+    return app.waitExit(limit);
+}
+
+std::string StarMapSession::programOutput() const
+{
+    std::ifstream in(dir / "starmap.log");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace e2e

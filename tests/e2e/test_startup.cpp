@@ -1,0 +1,140 @@
+// Start-up and its failures: the loading window, the main window's first
+// picture, and the message for a map that cannot be read.
+#include "session.h"
+
+#include "mapmaker.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace e2e {
+namespace {
+
+using StartupTest = StarMapSession;
+
+TEST_F(StartupTest, LoadingWindowThenTheMapAsProjectedForTheScreenAndPicture)
+{
+    // Enough far-off systems that the loading window stays up a while.
+    writeMap(60000);
+    startProgram();
+    QRect loading;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (const unsigned long w = desk.viewableWindow("Loading"))
+                loading = desk.clientRect(w);
+            mainWindow = desk.viewableWindow("Main");
+            return mainWindow != 0 || !app.running();
+        },
+        60s, 2ms));
+    ASSERT_NE(mainWindow, 0u) << "starmap ended at start: " << programOutput();
+    EXPECT_FALSE(loading.isNull()) << "the loading window never showed";
+    if (!loading.isNull()) {
+        EXPECT_EQ(loading, QRect((Desktop::ScreenWidth - 512) / 2, (Desktop::ScreenHeight - 256) / 2, 512, 256))
+            << "the borderless loading window is not centred";
+    }
+
+    ASSERT_TRUE(waitScreen([&](const QImage&) {
+        measure();
+        return picture.width() > 100 && sameColor(pixel(starAt(Beta)), DefaultStar);
+    })) << "the map did not show its first star";
+    EXPECT_EQ(desk.viewableWindow("Loading"), 0u) << "the loading window stayed after start-up";
+    EXPECT_EQ(client.size(), QSize(632, 471));
+
+    // The picture is laid out for the outer size, decorations included.
+    const FrameExtents f = desk.frameExtents(mainWindow);
+    const QSize outer(client.width() + f.left + f.right, client.height() + f.top + f.bottom);
+    EXPECT_EQ(picture.size(), expectedPicture(outer))
+        << "outer " << outer.width() << "x" << outer.height() << " (frame " << f.left << "," << f.right << ","
+        << f.top << "," << f.bottom << ")";
+
+    // Every star at its projected pixel (Alpha's is under the selection
+    // ring), lines under them in their type's colour.
+    for (int i = Beta; i < int(Stars.size()); ++i)
+        EXPECT_TRUE(sameColor(pixel(starAt(StarIndex(i))), DefaultStar)) << Stars[size_t(i)].name;
+    EXPECT_TRUE(sameColor(pixel(along(Alpha, Beta, 0.5)), SystemJumpColor));
+    EXPECT_TRUE(sameColor(pixel(along(Alpha, Delta, 0.5)), RegionJumpColor));
+    EXPECT_TRUE(anyNear(shot, along(Beta, Gamma, 0.5), 1,
+                        [](QRgb p) { return sameColor(p, ConstellationJumpColor); }));
+    EXPECT_TRUE(anyNear(shot, along(Delta, Epsilon, 0.5), 1, [](QRgb p) { return sameColor(p, SystemJumpColor); }));
+    // The first system is the selection from the start.
+    EXPECT_TRUE(ringAround(shot, starAt(Alpha), QColor(255, 255, 0)));
+
+    EXPECT_EQ(closeMain(), 0);
+}
+
+// Clicks the first push button of a dialog: the first lit edge on a line
+// through the button row, which sits at the dialog's bottom.
+void clickFirstButton(Desktop& desk, const QImage& shot, const QRect& box)
+{
+    const int y = box.bottom() - 20;
+    const QRgb background = shot.pixel(box.left() + 2, y);
+    for (int x = box.left() + 2; x < box.right(); ++x) {
+        if (std::abs(qGray(shot.pixel(x, y)) - qGray(background)) > 24) {
+            desk.mouseMove({x + 8, y});
+            desk.click(1);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button found in the dialog";
+}
+
+TEST_F(StartupTest, UnreadableMapSaysRecordsetFailedToOpenAndEndsWithStatus1)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool clickOk; // else Return, which the default OK button takes
+    };
+    const std::filesystem::path file = dir / "mapdata.mdb";
+    const std::string garbage(4096, 'x');
+    const std::vector<Case> cases = {
+        {"missing", [] {}, false},
+        {"not a database", [&] { std::ofstream(file, std::ios::binary) << garbage; }, true},
+        {"a database without the map's tables",
+         [&] {
+             mapmaker::FixtureMap map(file.string());
+             map.exec("DROP VIEW qry_LoadStarArray");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        c.make();
+        startProgram();
+        unsigned long box = 0;
+        bool mainShown = false;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                mainShown = mainShown || desk.viewableWindow("Main") != 0;
+                box = desk.viewableWindow("Star Map");
+                return box != 0 || !app.running();
+            },
+            30s));
+        ASSERT_NE(box, 0u) << "no message box; output: " << programOutput();
+        EXPECT_FALSE(mainShown);
+        EXPECT_NE(programOutput().find("start-up failed"), std::string::npos) << programOutput();
+
+        const QRect r = desk.clientRect(box);
+        ASSERT_TRUE(waitScreen([&](const QImage& img) { return img.pixel(r.center()) != qRgb(0, 0, 0); }));
+        if (c.clickOk)
+            clickFirstButton(desk, shot, r);
+        else
+            desk.key("Return");
+        EXPECT_EQ(app.waitExit(10s), 1) << "output: " << programOutput();
+        app.stop();
+
+        // The viewer only reads its map: a missing one is not created, a bad one not changed.
+        if (std::string(c.what) == "missing") {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
+        if (c.clickOk) {
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+        }
+    }
+}
+
+} // namespace
+} // namespace e2e
