@@ -214,7 +214,7 @@ struct LikePattern::Tokens {
     std::string needle; // folded
 };
 
-LikePattern::LikePattern(std::string_view pattern) : m_tokens(new Tokens{parse(decode(pattern))})
+LikePattern::LikePattern(std::string_view pattern) : m_tokens(new Tokens{parse(decode(pattern)), false, false, {}})
 {
     const std::vector<Token>& toks = m_tokens->toks;
     m_tokens->anything = toks.size() == 1 && toks[0].kind == Token::AnyRun;

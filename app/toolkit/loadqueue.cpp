@@ -1,5 +1,7 @@
 #include "loadqueue.h"
 
+#include <exception>
+
 void LoadQueue::request(Kind kind, std::function<void()> load)
 {
     if (m_running) {
@@ -12,12 +14,24 @@ void LoadQueue::request(Kind kind, std::function<void()> load)
         ~Running() { flag = false; }
     };
     Running running(m_running);
-    load();
-    // Requests that arrived meanwhile, oldest kind first; each may queue more.
+    // Requests that arrive meanwhile run after it, oldest kind first; a failed
+    // load does not hold up the ones behind it. The first failure is passed on.
+    std::exception_ptr failure;
+    auto run = [&failure](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    run(load);
     while (!m_waiting.empty()) {
         auto next = m_waiting.begin();
         std::function<void()> f = std::move(next->second);
         m_waiting.erase(next);
-        f();
+        run(f);
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -22,10 +22,18 @@ TEST(LoadQueue, RequestsDuringALoadRunAfterItNewestWinning)
     EXPECT_EQ(log, (std::vector<std::string>{"start region", "end region", "all", "search"}));
 }
 
-TEST(LoadQueue, AFailedLoadLeavesTheQueueUsable)
+TEST(LoadQueue, AFailedLoadNeitherStopsTheWaitingOnesNorTheQueue)
 {
     LoadQueue q;
-    EXPECT_THROW(q.request(LoadQueue::Search, [] { throw std::runtime_error("boom"); }), std::runtime_error);
+    bool waitingRan = false;
+    EXPECT_THROW(q.request(LoadQueue::Search,
+                           [&] {
+                               q.request(LoadQueue::Jumps, [&] { waitingRan = true; });
+                               throw std::runtime_error("boom");
+                           }),
+                 std::runtime_error);
+    EXPECT_TRUE(waitingRan);
+    EXPECT_FALSE(q.busy());
     bool ran = false;
     q.request(LoadQueue::Search, [&] { ran = true; });
     EXPECT_TRUE(ran);
