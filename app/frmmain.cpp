@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "handler.h"
 #include "infotext.h"
 #include "legend.h"
 #include "mapdrawing.h"
@@ -211,7 +212,10 @@ void frmMain::Form_Resize()
     RedrawMap(false);
 }
 
-void frmMain::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void frmMain::resizeEvent(QResizeEvent*)
+{
+    app::RunHandler([this] { Form_Resize(); });
+}
 
 void frmMain::changeEvent(QEvent* e)
 {
@@ -219,7 +223,7 @@ void frmMain::changeEvent(QEvent* e)
     if (e->type() == QEvent::WindowStateChange) {
         const auto* s = static_cast<QWindowStateChangeEvent*>(e);
         if ((s->oldState() & Qt::WindowMinimized) && !isMinimized())
-            Form_Resize();
+            app::RunHandler([this] { Form_Resize(); });
     }
     QWidget::changeEvent(e);
 }
@@ -229,5 +233,5 @@ void frmMain::closeEvent(QCloseEvent* e)
     // Closing never cancels; it ends the program.
     e->accept();
     if (m_onUnload)
-        m_onUnload();
+        app::RunHandler(m_onUnload);
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,5 +82,32 @@ TEST_F(StartupTest, AFailedStartShowsOneMessageAndReleasesEverything)
     EXPECT_EQ(program.mainWindow(), nullptr);
     EXPECT_FALSE(program.loading().isVisible());
     EXPECT_FALSE(program.data().MapDatabase);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(StartupTest, ClosingTheWindowDuringAJumpReloadEndsCleanly)
+{
+    {
+        mapmaker::FixtureMap map(dir.file("mapdata.mdb"));
+        map.addRegion(1, "R");
+        map.addConstellation(10, 1, "C");
+        map.addSystem(1, 1, 10, "Alpha", 0, 0, 0, 0);
+        map.addSystem(2, 1, 10, "Beta", 1e17, 0, 0, 0);
+        map.addJumps(std::vector<mapmaker::JumpRow>(3000, mapmaker::JumpRow{1, 10, 1, 2, 10, 1}));
+    }
+    StarMapApp program;
+    ASSERT_TRUE(program.Main(dir.file("mapdata.mdb")));
+    frmMain* main = program.mainWindow();
+    // The close arrives while "All" reloads: at the reload's first yield.
+    QTimer::singleShot(0, main, [main] { main->close(); });
+    main->optJumpDisplay[0]->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(program.data().isLoading());
+    EXPECT_FALSE(program.loads().busy());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_FALSE(program.loading().isVisible());
+    // The reload stopped where the close reached it, at its first yield.
+    ASSERT_TRUE(program.data().JumpRecordset);
+    EXPECT_EQ(program.data().JumpRecordset->AbsolutePosition(), 250);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
