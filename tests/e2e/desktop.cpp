@@ -399,7 +399,18 @@ void Desktop::click(int button, int repeat)
     xdotool({"click", "--repeat", std::to_string(repeat), "--delay", "60", std::to_string(button)});
 }
 
-void Desktop::key(const std::string& keys) { xdotool({"key", "--delay", "40", keys}); }
+void Desktop::key(const std::string& keys)
+{
+    std::vector<std::string> args{"key", "--delay", "40"};
+    size_t from = 0;
+    while (from < keys.size()) {
+        const size_t to = std::min(keys.find(' ', from), keys.size());
+        if (to > from)
+            args.push_back(keys.substr(from, to - from));
+        from = to + 1;
+    }
+    xdotool(args);
+}
 void Desktop::type(const std::string& text) { xdotool({"type", "--delay", "40", text}); }
 
 void Desktop::requestClose(unsigned long window)
