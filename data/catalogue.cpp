@@ -4,9 +4,6 @@
 
 namespace {
 
-// The loads report progress and yield once every 251 rows.
-constexpr int ProgressEvery = 250;
-
 // Source coordinates span about +-5e17; dividing by this after multiplying by
 // the screen size in twips puts the map on the screen at zoom 1.
 constexpr double CoordinateDivisor = 6e17;
@@ -88,15 +85,11 @@ void MapData::LoadSolarSystems()
               cSec = rs.fieldIndex("security");
 
     rs.MoveFirst();
-    int counter = 0;
+    LoadRhythm rhythm(m_progress);
     std::string key;
     while (!rs.EOF_()) {
         const int32_t p = int32_t(rs.AbsolutePosition());
-        if (++counter > ProgressEvery) {
-            m_progress.setValue(p);
-            m_progress.yield();
-            counter = 0;
-        }
+        rhythm.row(p);
         SolarSystem& s = SolarSystems[size_t(p)];
         const Value id = rs.field(cId);
         s.solarsystemID = id.toInt32();

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int ProgressEvery = 250;
 // Jump results of this many rows or more show the loading window.
 constexpr int64_t ShowWindowFrom = 1000;
 
@@ -51,15 +50,11 @@ void MapData::LoadJumps()
               cFromR = rs.fieldIndex("fromRegionID"), cToR = rs.fieldIndex("toRegionID");
 
     rs.MoveFirst();
-    int counter = 0;
+    LoadRhythm rhythm(m_progress);
     std::string key;
     while (!rs.EOF_()) {
         const int32_t p = int32_t(rs.AbsolutePosition());
-        if (++counter > ProgressEvery) {
-            m_progress.UpdateDisplay(p);
-            m_progress.yield();
-            counter = 0;
-        }
+        rhythm.row(p);
         Jump& j = Jumps[size_t(p)];
         j.fromSystem = systemIndex(SystemKeys, rs.field(cFrom), key);
         j.toSystem = systemIndex(SystemKeys, rs.field(cTo), key);

@@ -33,3 +33,25 @@ public:
     // The screen's width and height in twips.
     virtual QSizeF screenTwips() const = 0;
 };
+
+// The rhythm every load reads its rows in: once every 251 rows it reports the
+// row's position and lets pending events run, so the load spends its time on
+// the rows and the windows stay alive.
+class LoadRhythm {
+public:
+    explicit LoadRhythm(LoadProgress& progress) : m_progress(progress) {}
+
+    // Call once per row, before reading it, with its 0-based position.
+    void row(int32_t position)
+    {
+        if (++m_counter > 250) {
+            m_progress.UpdateDisplay(position);
+            m_progress.yield();
+            m_counter = 0;
+        }
+    }
+
+private:
+    LoadProgress& m_progress;
+    int m_counter = 0;
+};

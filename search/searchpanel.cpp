@@ -11,8 +11,6 @@
 
 namespace {
 
-// Rows read between two updates of the loading window.
-constexpr int ProgressEvery = 250;
 // Results of more rows than this show the loading window.
 constexpr int64_t ShowWindowAbove = 500;
 
@@ -98,13 +96,9 @@ void SearchPanel::fill(Recordset& rs)
                   cRegion = rs.fieldIndex("regions.name");
         model.Reserve(size_t(n));
         const std::array<int, SearchListModel::ColumnCount> columns{cName, cSecurity, cConstellation, cRegion};
-        int counter = 0;
+        LoadRhythm rhythm(progress);
         while (!rs.EOF_()) {
-            if (++counter > ProgressEvery) {
-                progress.UpdateDisplay(int32_t(rs.AbsolutePosition()));
-                progress.yield();
-                counter = 0;
-            }
+            rhythm.row(int32_t(rs.AbsolutePosition()));
             model.AddRowWith([&rs, cId, &columns](int cell, std::string& out) {
                 if (cell == 0) {
                     // "k" and the identifier's decimal text, as the catalogue keys systems.
