@@ -197,6 +197,7 @@ void frmMain::Form_Resize()
 {
     if (isMinimized())
         return;
+    m_laidOutFor = frameGeometry().size();
     const QSizeF outer = outerSizeTwips();
     const QRect filter = frmSrchOption->geometry();
     const MainLayout l = ComputeMainLayout(float(outer.width()), float(outer.height()),
@@ -215,6 +216,14 @@ void frmMain::Form_Resize()
 void frmMain::resizeEvent(QResizeEvent*)
 {
     app::RunHandler([this] { Form_Resize(); });
+}
+
+void frmMain::moveEvent(QMoveEvent*)
+{
+    // The window manager frames the window after its first layout, and that
+    // changes the outer size without a resize of the inside.
+    if (!isMinimized() && frameGeometry().size() != m_laidOutFor)
+        app::RunHandler([this] { Form_Resize(); });
 }
 
 void frmMain::changeEvent(QEvent* e)

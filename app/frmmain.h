@@ -93,6 +93,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void changeEvent(QEvent*) override;
+    void moveEvent(QMoveEvent*) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -109,5 +110,7 @@ private:
 
     MapData& m_data;
     LoadQueue& m_loads;
+    // The outer size the controls were last laid out for.
+    QSize m_laidOutFor;
     std::function<void()> m_onUnload;
 };

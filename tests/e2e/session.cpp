@@ -145,10 +145,23 @@ void StarMapSession::launch()
     ASSERT_TRUE(waitFor([&] { return (mainWindow = desk.viewableWindow("Main")) != 0 || !app.running(); }, 30s))
         << "no main window";
     ASSERT_NE(mainWindow, 0u) << "starmap ended at start: " << programOutput();
-    ASSERT_TRUE(waitScreen([&](const QImage&) {
-        measure();
-        return picture.width() > 100 && sameColor(pixel(starAt(Beta)), DefaultStar);
-    })) << "the map did not show its first star";
+    ASSERT_TRUE(waitScreen([&](const QImage&) { return mapLaidOut(); }))
+        << "the map did not show its first star in a picture of " << expectedPicture(outerSize()).width() << "x"
+        << expectedPicture(outerSize()).height() << " (measured " << picture.width() << "x" << picture.height()
+        << ")";
+}
+
+QSize StarMapSession::outerSize()
+{
+    const QRect inside = desk.clientRect(mainWindow);
+    const FrameExtents f = desk.frameExtents(mainWindow);
+    return {inside.width() + f.left + f.right, inside.height() + f.top + f.bottom};
+}
+
+bool StarMapSession::mapLaidOut()
+{
+    measure();
+    return picture.size() == expectedPicture(outerSize()) && sameColor(pixel(starAt(Beta)), DefaultStar);
 }
 
 void StarMapSession::measure()
@@ -156,14 +169,15 @@ void StarMapSession::measure()
     client = desk.clientRect(mainWindow);
     if (shot.isNull())
         shot = desk.screenshot();
+    // The picture ends where the window's own background (its top left
+    // pixel, outside the picture) shows again; no star or line has that colour.
     const QPoint origin = client.topLeft() + QPoint(1, 2);
-    auto black = [&](int x, int y) {
-        return x < shot.width() && y < shot.height() && sameColor(shot.pixel(x, y), Background);
-    };
+    const QRgb window = shot.pixel(client.topLeft());
+    auto inside = [&](int x, int y) { return x < shot.width() && y < shot.height() && shot.pixel(x, y) != window; };
     int w = 0, h = 0;
-    while (black(origin.x() + w, origin.y()))
+    while (inside(origin.x() + w, origin.y()))
         ++w;
-    while (black(origin.x(), origin.y() + h))
+    while (inside(origin.x(), origin.y() + h))
         ++h;
     picture = QRect(origin, QSize(w, h));
 }

@@ -92,11 +92,16 @@ protected:
     void writeMap(int filler = 0);
     // Starts starmap in the working folder.
     void startProgram();
-    // Starts it and waits until the main window shows the map's first star;
-    // then measures the map picture.
+    // Starts it and waits until the main window shows the map laid out for
+    // its framed size, with its first star.
     void launch();
+    // Measures the picture in the last screenshot and tells whether it has
+    // the size the window's outer size gives and shows the first star.
+    bool mapLaidOut();
+    // The main window's size with the window manager's frame.
+    QSize outerSize();
     // Finds the main window's client area and the map picture in it from the
-    // screen: the picture is the black area from the client's (1, 2).
+    // screen: the picture starts at the client's (1, 2).
     void measure();
 
     // Screen positions, from the projection of the current view.

@@ -34,19 +34,13 @@ TEST_F(StartupTest, LoadingWindowThenTheMapAsProjectedForTheScreenAndPicture)
             << "the borderless loading window is not centred";
     }
 
-    ASSERT_TRUE(waitScreen([&](const QImage&) {
-        measure();
-        return picture.width() > 100 && sameColor(pixel(starAt(Beta)), DefaultStar);
-    })) << "the map did not show its first star";
+    // The window manager frames the window after the program's first layout;
+    // the picture is then laid out again for the outer size, frame included.
+    EXPECT_TRUE(waitScreen([&](const QImage&) { return mapLaidOut(); }))
+        << "picture " << picture.width() << "x" << picture.height() << " for outer " << outerSize().width() << "x"
+        << outerSize().height();
     EXPECT_EQ(desk.viewableWindow("Loading"), 0u) << "the loading window stayed after start-up";
     EXPECT_EQ(client.size(), QSize(632, 471));
-
-    // The picture is laid out for the outer size, decorations included.
-    const FrameExtents f = desk.frameExtents(mainWindow);
-    const QSize outer(client.width() + f.left + f.right, client.height() + f.top + f.bottom);
-    EXPECT_EQ(picture.size(), expectedPicture(outer))
-        << "outer " << outer.width() << "x" << outer.height() << " (frame " << f.left << "," << f.right << ","
-        << f.top << "," << f.bottom << ")";
 
     // Every star at its projected pixel (Alpha's is under the selection
     // ring), lines under them in their type's colour.
