@@ -104,7 +104,7 @@ void StarMapSession::TearDown()
         std::filesystem::remove_all(dir, ec);
 }
 
-void StarMapSession::writeMap(int filler)
+void StarMapSession::writeMap(int filler, int fillerJumps)
 {
     mapmaker::FixtureMap map((dir / "mapdata.mdb").string());
     map.addRegion(1, "Aurora");
@@ -130,6 +130,10 @@ void StarMapSession::writeMap(int filler)
             r.z = 1e18;
         }
         map.addSystems(rows);
+        std::vector<mapmaker::JumpRow> jumps(static_cast<size_t>(fillerJumps));
+        for (int i = 0; i < fillerJumps; ++i)
+            jumps[size_t(i)] = {3, 30, 100000 + i % filler, 100000 + (i + 1) % filler, 30, 3};
+        map.addJumps(jumps);
     }
     map.close();
 }

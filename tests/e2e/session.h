@@ -87,9 +87,9 @@ protected:
     void TearDown() override;
 
     // Writes the shared map as mapdata.mdb into the working folder, with
-    // `filler` more systems far outside the view (they make loading slow
-    // enough to watch, and nothing else).
-    void writeMap(int filler = 0);
+    // `filler` more systems far outside the view and `fillerJumps` jump rows
+    // among them (they make loading slow enough to watch, and nothing else).
+    void writeMap(int filler = 0, int fillerJumps = 0);
     // Starts starmap in the working folder.
     void startProgram();
     // Starts it and waits until the main window shows the map laid out for

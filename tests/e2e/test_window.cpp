@@ -1,0 +1,62 @@
+// The main window as a whole: laid out again when resized or maximized, and
+// closed at any time, also in the middle of loading jumps.
+#include "session.h"
+
+namespace e2e {
+namespace {
+
+using WindowTest = StarMapSession;
+
+TEST_F(WindowTest, ResizeAndMaximizeLayOutAgainAndRedraw)
+{
+    writeMap();
+    launch();
+    auto redrawnAt = [&](QSize inside) {
+        return [&, inside](const QImage&) {
+            return mapLaidOut() && client.size() == inside &&
+                   anyNear(shot, along(Alpha, Delta, 0.5), 1, [](QRgb p) { return sameColor(p, RegionJumpColor); });
+        };
+    };
+
+    desk.resizeClient(mainWindow, 900, 700);
+    EXPECT_TRUE(waitScreen(redrawnAt(QSize(900, 700))))
+        << "picture " << picture.width() << "x" << picture.height() << " in " << client.width() << "x"
+        << client.height();
+
+    desk.maximize(mainWindow);
+    EXPECT_TRUE(waitScreen([&](const QImage& img) {
+        return mapLaidOut() && client.width() > 1200 && redrawnAt(client.size())(img);
+    })) << "picture " << picture.width() << "x" << picture.height() << " in " << client.width() << "x"
+        << client.height();
+    // The picture grew to the right and down with the window.
+    EXPECT_GT(picture.width(), 1000);
+
+    EXPECT_EQ(closeMain(), 0);
+}
+
+TEST_F(WindowTest, ClosingWhileJumpsReloadEndsTheProgramWithStatus0)
+{
+    // Enough jump rows that reloading all of them shows the loading window
+    // long enough to close the main window under it.
+    writeMap(1000, 400000);
+    launch();
+    const QPoint allJumps = tabControlPoint({{60, 1680}, {120, 240}}, {30, 8});
+    const QPoint selectedRegion = tabControlPoint({{60, 1680}, {120, 540}}, {30, 8});
+
+    // Limit the jumps to Alpha's region (few rows), then ask for all again.
+    desk.mouseMove(selectedRegion);
+    desk.click(1);
+    ASSERT_TRUE(waitScreen([&](const QImage& img) {
+        return !anyNear(img, along(Delta, Epsilon, 0.5), 1, [](QRgb p) { return sameColor(p, SystemJumpColor); });
+    })) << "Selected Region did not reload the jumps";
+    desk.mouseMove(allJumps);
+    desk.click(1);
+    ASSERT_TRUE(waitFor([&] { return desk.viewableWindow("Loading") != 0 || !app.running(); }, 10s, 2ms))
+        << "the reload of all jumps showed no loading window";
+    ASSERT_TRUE(app.running()) << programOutput();
+
+    EXPECT_EQ(closeMain(), 0) << programOutput();
+}
+
+} // namespace
+} // namespace e2e
