@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 #include <random>
+#include <string>
 
 // Counts every allocation of the program, to show that a redraw makes none.
 namespace {
@@ -142,7 +143,8 @@ TEST_P(StarDisplay, ColoursEveryStar)
         EXPECT_EQ(at(where[i].first, where[i].second), q(GetParam().colours[i])) << "system " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, StarDisplay, ::testing::ValuesIn(displayCases));
+INSTANTIATE_TEST_SUITE_P(Displays, StarDisplay, ::testing::ValuesIn(displayCases),
+                         [](const auto& info) { return "Option" + std::to_string(info.param.starDisplay); });
 
 TEST_F(TinyMap, TwipsBecomePixelsRoundedDown)
 {
