@@ -2,6 +2,8 @@
 // closed at any time, also in the middle of loading jumps.
 #include "session.h"
 
+#include <cstdlib>
+
 namespace e2e {
 namespace {
 
@@ -23,13 +25,22 @@ TEST_F(WindowTest, ResizeAndMaximizeLayOutAgainAndRedraw)
         << "picture " << picture.width() << "x" << picture.height() << " in " << client.width() << "x"
         << client.height();
 
+    // Maximizing changes the frame too (openbox drops the borders), and the
+    // toolkit may still see the old frame when the new size arrives: allow
+    // the picture the old frame's few pixels.
     desk.maximize(mainWindow);
     EXPECT_TRUE(waitScreen([&](const QImage& img) {
-        return mapLaidOut() && client.width() > 1200 && redrawnAt(client.size())(img);
+        measure();
+        const QSize want = expectedPicture(outerSize());
+        return client.width() > 1200 && std::abs(picture.width() - want.width()) <= 4 &&
+               std::abs(picture.height() - want.height()) <= 30 &&
+               sameColor(img.pixel(starAt(Beta)), DefaultStar) &&
+               anyNear(img, along(Alpha, Delta, 0.5), 1, [](QRgb p) { return sameColor(p, RegionJumpColor); });
     })) << "picture " << picture.width() << "x" << picture.height() << " in " << client.width() << "x"
         << client.height();
     // The picture grew to the right and down with the window.
     EXPECT_GT(picture.width(), 1000);
+    EXPECT_GT(picture.height(), 900);
 
     EXPECT_EQ(closeMain(), 0);
 }
