@@ -98,15 +98,15 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
     return st;
 }
 
-void bind(sqlite3_stmt* st, int i, const std::optional<int64_t>& v) {
+void bindOrNull(sqlite3_stmt* st, int i, const std::optional<int64_t>& v) {
     if (v) sqlite3_bind_int64(st, i, *v);
     else sqlite3_bind_null(st, i);
 }
-void bind(sqlite3_stmt* st, int i, const std::optional<double>& v) {
+void bindOrNull(sqlite3_stmt* st, int i, const std::optional<double>& v) {
     if (v) sqlite3_bind_double(st, i, *v);
     else sqlite3_bind_null(st, i);
 }
-void bind(sqlite3_stmt* st, int i, const std::optional<std::string>& v) {
+void bindOrNull(sqlite3_stmt* st, int i, const std::optional<std::string>& v) {
     if (v) sqlite3_bind_text(st, i, v->data(), static_cast<int>(v->size()), SQLITE_TRANSIENT);
     else sqlite3_bind_null(st, i);
 }
@@ -182,12 +182,17 @@ sqlite3_stmt* FixtureMap::statement(sqlite3_stmt*& slot, const char* sql) {
     return slot;
 }
 
-void FixtureMap::begin() {
+void FixtureMap::inTransaction(const std::function<void()>& work) {
     if (!db_) throw std::logic_error("FixtureMap used after close(): " + path_);
     execOrThrow(db_, "SAVEPOINT fixture");
+    try {
+        work();
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK TO fixture; RELEASE fixture", nullptr, nullptr, nullptr);
+        throw;
+    }
+    execOrThrow(db_, "RELEASE fixture");
 }
-
-void FixtureMap::commit() { execOrThrow(db_, "RELEASE fixture"); }
 
 void FixtureMap::exec(const std::string& sql) {
     if (!db_) throw std::logic_error("FixtureMap used after close(): " + path_);
@@ -197,7 +202,7 @@ void FixtureMap::exec(const std::string& sql) {
 void FixtureMap::addRegion(int64_t id, std::optional<std::string> name) {
     sqlite3_stmt* st = statement(region_, kInsertRegion);
     sqlite3_bind_int64(st, 1, id);
-    bind(st, 2, name);
+    bindOrNull(st, 2, name);
     stepDone(db_, st);
 }
 
@@ -205,32 +210,32 @@ void FixtureMap::addConstellation(int64_t id, std::optional<int64_t> regionID,
                                   std::optional<std::string> name) {
     sqlite3_stmt* st = statement(constellation_, kInsertConstellation);
     sqlite3_bind_int64(st, 1, id);
-    bind(st, 2, regionID);
-    bind(st, 3, name);
+    bindOrNull(st, 2, regionID);
+    bindOrNull(st, 3, name);
     stepDone(db_, st);
 }
 
 void FixtureMap::insertSystem(const SystemRow& row) {
     sqlite3_stmt* st = statement(system_, kInsertSystem);
     sqlite3_bind_int64(st, 1, row.id);
-    bind(st, 2, row.regionID);
-    bind(st, 3, row.constellationID);
-    bind(st, 4, row.name);
-    bind(st, 5, row.x);
-    bind(st, 6, row.z);
-    bind(st, 7, row.luminosity);
-    bind(st, 8, row.security);
+    bindOrNull(st, 2, row.regionID);
+    bindOrNull(st, 3, row.constellationID);
+    bindOrNull(st, 4, row.name);
+    bindOrNull(st, 5, row.x);
+    bindOrNull(st, 6, row.z);
+    bindOrNull(st, 7, row.luminosity);
+    bindOrNull(st, 8, row.security);
     stepDone(db_, st);
 }
 
 void FixtureMap::insertJump(const JumpRow& row) {
     sqlite3_stmt* st = statement(jump_, kInsertJump);
-    bind(st, 1, row.fromRegionID);
-    bind(st, 2, row.fromConstellationID);
-    bind(st, 3, row.fromSolarSystemID);
-    bind(st, 4, row.toSolarSystemID);
-    bind(st, 5, row.toConstellationID);
-    bind(st, 6, row.toRegionID);
+    bindOrNull(st, 1, row.fromRegionID);
+    bindOrNull(st, 2, row.fromConstellationID);
+    bindOrNull(st, 3, row.fromSolarSystemID);
+    bindOrNull(st, 4, row.toSolarSystemID);
+    bindOrNull(st, 5, row.toConstellationID);
+    bindOrNull(st, 6, row.toRegionID);
     stepDone(db_, st);
 }
 
@@ -270,40 +275,25 @@ void FixtureMap::addLink(int64_t systemA, int64_t systemB) {
             ?1, ?2,
             (SELECT constellationID FROM solarsystems WHERE solarsystemID = ?2),
             (SELECT regionID FROM solarsystems WHERE solarsystemID = ?2)))sql");
-    begin();
-    try {
+    inTransaction([&] {
         for (auto [from, to] : {std::pair{systemA, systemB}, std::pair{systemB, systemA}}) {
             sqlite3_bind_int64(st, 1, from);
             sqlite3_bind_int64(st, 2, to);
             stepDone(db_, st);
         }
-    } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK TO fixture; RELEASE fixture", nullptr, nullptr, nullptr);
-        throw;
-    }
-    commit();
+    });
 }
 
 void FixtureMap::addSystems(std::span<const SystemRow> rows) {
-    begin();
-    try {
+    inTransaction([&] {
         for (const SystemRow& r : rows) insertSystem(r);
-    } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK TO fixture; RELEASE fixture", nullptr, nullptr, nullptr);
-        throw;
-    }
-    commit();
+    });
 }
 
 void FixtureMap::addJumps(std::span<const JumpRow> rows) {
-    begin();
-    try {
+    inTransaction([&] {
         for (const JumpRow& r : rows) insertJump(r);
-    } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK TO fixture; RELEASE fixture", nullptr, nullptr, nullptr);
-        throw;
-    }
-    commit();
+    });
 }
 
 // ---------------------------------------------------------------- generator

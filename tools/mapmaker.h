@@ -4,6 +4,7 @@
 // (FixtureMap) and a large invented one for trying the viewer (generateMap).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -81,8 +82,8 @@ public:
 
 private:
     sqlite3_stmt* statement(sqlite3_stmt*& slot, const char* sql);
-    void begin();
-    void commit();
+    // Runs `work` as one transaction: all of it lands, or none of it.
+    void inTransaction(const std::function<void()>& work);
     void insertSystem(const SystemRow& row);
     void insertJump(const JumpRow& row);
 
