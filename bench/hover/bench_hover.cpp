@@ -2,6 +2,7 @@
 // panel captions) against a bare scan for the nearest point over the same
 // systems, in the same run.
 #include "frmmain.h"
+#include "quietprogress.h"
 
 #include <QApplication>
 
@@ -12,17 +13,6 @@
 #include <random>
 
 namespace {
-
-class NoProgress : public LoadProgress {
-public:
-    void setVisible(bool) override {}
-    void setLabel(const QString&) override {}
-    void setValue(int32_t) override {}
-    void setMax(int32_t) override {}
-    void yield() override {}
-    void setBusy(bool) override {}
-    QSizeF screenTwips() const override { return {19200, 14400}; }
-};
 
 int32_t bareNearest(const std::vector<SolarSystem>& s, double x, double y, double within)
 {
@@ -42,7 +32,7 @@ int32_t bareNearest(const std::vector<SolarSystem>& s, double x, double y, doubl
 void BM_HoverStep(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    NoProgress progress;
+    QuietProgress progress(QSizeF{19200, 14400});
     MapData data(progress);
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> coord(-9000, 9000);

@@ -5,6 +5,7 @@
 // `read_ms` is the part of the path spent reading the result set.
 #include "mapdata.h"
 #include "mapmaker.h"
+#include "quietprogress.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -19,18 +20,6 @@
 #include <vector>
 
 namespace {
-
-// Loading without a window: every report is dropped.
-class NoProgress final : public LoadProgress {
-public:
-    void setVisible(bool) override {}
-    void setLabel(const QString&) override {}
-    void setValue(int32_t) override {}
-    void setMax(int32_t) override {}
-    void yield() override {}
-    void setBusy(bool) override {}
-    QSizeF screenTwips() const override { return {19200, 12000}; }
-};
 
 constexpr int Sizes[] = {5000, 32000, 200000};
 
@@ -155,7 +144,7 @@ void report(benchmark::State& state, double pathSeconds, double floorSeconds, do
 void Catalogue(benchmark::State& state)
 {
     const std::string& path = maps().path(int(state.range(0)));
-    NoProgress progress;
+    QuietProgress progress(QSizeF{19200, 12000});
     double pathSeconds = 0, floorSeconds = 0, readSeconds = 0;
     size_t rows = 0;
     for (auto _ : state) {
@@ -196,7 +185,7 @@ void Catalogue(benchmark::State& state)
 void LoadJumps(benchmark::State& state)
 {
     const std::string& path = maps().path(int(state.range(0)));
-    NoProgress progress;
+    QuietProgress progress(QSizeF{19200, 12000});
     MapData data(progress);
     data.MapDatabase = Database::Open(path);
     data.SystemRecordset = data.MapDatabase->OpenRecordset("SELECT * FROM qry_LoadStarArray");

@@ -150,9 +150,9 @@ void StarMapSession::launch()
         << "no main window";
     ASSERT_NE(mainWindow, 0u) << "starmap ended at start: " << programOutput();
     ASSERT_TRUE(waitScreen([&](const QImage&) { return mapLaidOut(); }))
-        << "the map did not show its first star in a picture of " << expectedPicture(outerSize()).width() << "x"
-        << expectedPicture(outerSize()).height() << " (measured " << picture.width() << "x" << picture.height()
-        << ")";
+        << "the map did not show its first star in a picture laid out for "
+        << ::testing::PrintToString(expectedPicture(outerSize())) << " (measured "
+        << ::testing::PrintToString(picture.size()) << ")";
 }
 
 QSize StarMapSession::outerSize()

@@ -13,15 +13,14 @@ TEST_F(WindowTest, ResizeAndMaximizeLayOutAgainAndRedraw)
 {
     writeMap();
     launch();
-    auto redrawnAt = [&](QSize inside) {
-        return [&, inside](const QImage&) {
-            return mapLaidOut() && client.size() == inside &&
-                   anyNear(shot, along(Alpha, Delta, 0.5), 1, [](QRgb p) { return sameColor(p, RegionJumpColor); });
-        };
+    auto jumpsDrawn = [&](const QImage& img) {
+        return anyNear(img, along(Alpha, Delta, 0.5), 1, [](QRgb p) { return sameColor(p, RegionJumpColor); });
     };
 
     desk.resizeClient(mainWindow, 900, 700);
-    EXPECT_TRUE(waitScreen(redrawnAt(QSize(900, 700))))
+    EXPECT_TRUE(waitScreen([&](const QImage& img) {
+        return mapLaidOut() && client.size() == QSize(900, 700) && jumpsDrawn(img);
+    }))
         << "picture " << picture.width() << "x" << picture.height() << " in " << client.width() << "x"
         << client.height();
 
@@ -34,8 +33,7 @@ TEST_F(WindowTest, ResizeAndMaximizeLayOutAgainAndRedraw)
         const QSize want = expectedPicture(outerSize());
         return client.width() > 1200 && std::abs(picture.width() - want.width()) <= 4 &&
                std::abs(picture.height() - want.height()) <= 30 &&
-               sameColor(img.pixel(starAt(Beta)), DefaultStar) &&
-               anyNear(img, along(Alpha, Delta, 0.5), 1, [](QRgb p) { return sameColor(p, RegionJumpColor); });
+               sameColor(img.pixel(starAt(Beta)), DefaultStar) && jumpsDrawn(img);
     })) << "picture " << picture.width() << "x" << picture.height() << " in " << client.width() << "x"
         << client.height();
     // The picture grew to the right and down with the window.
