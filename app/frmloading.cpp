@@ -1,7 +1,7 @@
-#include "frmloading.h"
+#include "app/frmloading.h"
 
-#include "application.h"
-#include "twips.h"
+#include "toolkit/application.h"
+#include "toolkit/twips.h"
 
 #include <QGuiApplication>
 #include <QPainter>

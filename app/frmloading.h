@@ -1,7 +1,7 @@
 #pragma once
 // The borderless loading window: a 512 x 256 picture, one line of text and a
 // progress bar, centred on the screen while the map loads.
-#include "loadprogress.h"
+#include "data/loadprogress.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,10 +1,10 @@
-#include "frmmain.h"
+#include "app/frmmain.h"
 
-#include "handler.h"
-#include "infotext.h"
-#include "legend.h"
-#include "mapdrawing.h"
-#include "twips.h"
+#include "toolkit/handler.h"
+#include "interact/infotext.h"
+#include "view/legend.h"
+#include "view/mapdrawing.h"
+#include "toolkit/twips.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

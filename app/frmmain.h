@@ -1,13 +1,13 @@
 #pragma once
 // The main window: the map picture on the left and the property panel with
 // the "Display" and "Search" tabs on the right.
-#include "controls.h"
-#include "layout.h"
-#include "loadqueue.h"
-#include "mapdata.h"
-#include "picturebox.h"
-#include "searchpanel.h"
-#include "viewstate.h"
+#include "toolkit/controls.h"
+#include "app/layout.h"
+#include "toolkit/loadqueue.h"
+#include "data/mapdata.h"
+#include "toolkit/picturebox.h"
+#include "search/searchpanel.h"
+#include "view/viewstate.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // The main window's handlers: hover and panels, navigation, display options,
 // selection and the system menu.
-#include "frmmain.h"
+#include "app/frmmain.h"
 
-#include "convert.h"
-#include "handler.h"
-#include "mouseadapter.h"
-#include "navigation.h"
-#include "twips.h"
+#include "toolkit/convert.h"
+#include "toolkit/handler.h"
+#include "toolkit/mouseadapter.h"
+#include "interact/navigation.h"
+#include "toolkit/twips.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Star Map: a viewer for the map in mapdata.mdb of the working directory.
-#include "startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "application.h"
-#include "handler.h"
-#include "frmmain.h"
+#include "toolkit/application.h"
+#include "toolkit/handler.h"
+#include "app/frmmain.h"
 
 #include <QApplication>
 

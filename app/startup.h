@@ -1,8 +1,8 @@
 #pragma once
 // Start-up and shutdown of the program.
-#include "frmloading.h"
-#include "loadqueue.h"
-#include "mapdata.h"
+#include "app/frmloading.h"
+#include "toolkit/loadqueue.h"
+#include "data/mapdata.h"
 
 #include <memory>
 #include <string>

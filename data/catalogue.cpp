@@ -1,6 +1,6 @@
-#include "convert.h"
-#include "error.h"
-#include "mapdata.h"
+#include "toolkit/convert.h"
+#include "toolkit/error.h"
+#include "data/mapdata.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "database.h"
+#include "data/database.h"
 
-#include "error.h"
-#include "statement.h"
+#include "toolkit/error.h"
+#include "data/statement.h"
 
 #include <sqlite3.h>
 

@@ -2,7 +2,7 @@
 // The map database: an SQLite file opened read-only, and result sets that
 // move like the program expects (MoveLast, MoveFirst, MoveNext, EOF,
 // RecordCount, AbsolutePosition, fields by name).
-#include "value.h"
+#include "data/value.h"
 
 #include <memory>
 #include <string>

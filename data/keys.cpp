@@ -1,7 +1,7 @@
-#include "keys.h"
+#include "data/keys.h"
 
-#include "convert.h"
-#include "error.h"
+#include "toolkit/convert.h"
+#include "toolkit/error.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,9 +2,9 @@
 // The map held in memory: the solar system catalogue, its keys, the loaded
 // jumps, and the open database with its two current result sets. Start-up
 // makes one MapData; the windows reach it by reference.
-#include "database.h"
-#include "keys.h"
-#include "loadprogress.h"
+#include "data/database.h"
+#include "data/keys.h"
+#include "data/loadprogress.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "statement.h"
+#include "data/statement.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "value.h"
+#include "data/value.h"
 
-#include "convert.h"
-#include "error.h"
+#include "toolkit/convert.h"
+#include "toolkit/error.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "infotext.h"
+#include "interact/infotext.h"
 
-#include "convert.h"
+#include "toolkit/convert.h"
 
 QString InfoText(const SolarSystem& s)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The four lines shown for a system in the hover and selection panels.
-#include "mapdata.h"
+#include "data/mapdata.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "navigation.h"
+#include "interact/navigation.h"
 
-#include "convert.h"
-#include "error.h"
+#include "toolkit/convert.h"
+#include "toolkit/error.h"
 
 #include <cmath>
 #include <limits>

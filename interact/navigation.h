@@ -1,7 +1,7 @@
 #pragma once
 // The arithmetic of the map's pointer and key handlers, on plain values.
-#include "mapdata.h"
-#include "viewstate.h"
+#include "data/mapdata.h"
+#include "view/viewstate.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "listtext.h"
+#include "search/listtext.h"
 
-#include "convert.h"
+#include "toolkit/convert.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 // How a field of the search result reads in the list.
-#include "value.h"
+#include "data/value.h"
 
 #include <string>
 

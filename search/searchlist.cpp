@@ -1,7 +1,7 @@
-#include "searchlist.h"
+#include "search/searchlist.h"
 
-#include "error.h"
-#include "twips.h"
+#include "toolkit/error.h"
+#include "toolkit/twips.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

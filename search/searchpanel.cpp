@@ -1,9 +1,9 @@
-#include "searchpanel.h"
+#include "search/searchpanel.h"
 
-#include "error.h"
-#include "handler.h"
-#include "listtext.h"
-#include "searchquery.h"
+#include "toolkit/error.h"
+#include "toolkit/handler.h"
+#include "search/listtext.h"
+#include "search/searchquery.h"
 
 #include <QKeyEvent>
 #include <QPointer>

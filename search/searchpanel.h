@@ -3,9 +3,9 @@
 // search (system, constellation, region), the filter text, the Search button
 // and the result list. The main window creates the controls and hands them
 // over; the panel wires their handlers and runs the searches.
-#include "loadqueue.h"
-#include "mapdata.h"
-#include "searchlist.h"
+#include "toolkit/loadqueue.h"
+#include "data/mapdata.h"
+#include "search/searchlist.h"
 
 #include <QLineEdit>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "searchquery.h"
+#include "search/searchquery.h"
 
-#include "error.h"
-#include "statement.h"
+#include "toolkit/error.h"
+#include "data/statement.h"
 
 #include <array>
 

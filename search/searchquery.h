@@ -1,7 +1,7 @@
 #pragma once
 // The search statement: every system whose name, constellation name or region
 // name contains the filter text, in Like's pattern language.
-#include "database.h"
+#include "data/database.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "mapmaker.h"
+#include "tools/mapmaker.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 // starmap-mkmap: writes an invented map database for trying the viewer.
 
-#include "mapmaker.h"
+#include "tools/mapmaker.h"
 
 #include <charconv>
 #include <cstdio>

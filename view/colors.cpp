@@ -1,4 +1,4 @@
-#include "colors.h"
+#include "view/colors.h"
 
 #include <cmath>
 

@@ -1,3 +1,3 @@
-#include "legend.h"
+#include "view/legend.h"
 
 void DrawSecurityLegend(PictureBox& legend) { DrawSecurityLegendOn(legend); }

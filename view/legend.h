@@ -1,9 +1,9 @@
 #pragma once
 // The security legend: a strip from green (left, security 1) to red (right, -1).
-#include "colors.h"
-#include "picturebox.h"
+#include "view/colors.h"
+#include "toolkit/picturebox.h"
 
-#include "convert.h"
+#include "toolkit/convert.h"
 
 // Draws one vertical line per pixel column, every 15 twips from the left edge
 // up to and including the width, each in the security colour of its position.

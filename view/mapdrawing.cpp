@@ -1,6 +1,6 @@
-#include "mapdrawing.h"
+#include "view/mapdrawing.h"
 
-#include "colors.h"
+#include "view/colors.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The map picture: jumps as one-pixel lines, stars as points, redrawn whole
 // into the picture box's image each time.
-#include "mapdata.h"
-#include "picturebox.h"
-#include "viewstate.h"
+#include "data/mapdata.h"
+#include "toolkit/picturebox.h"
+#include "view/viewstate.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "viewstate.h"
+#include "view/viewstate.h"
 
-#include "convert.h"
+#include "toolkit/convert.h"
 
 void ProjectSystems(std::vector<SolarSystem>& systems, const ViewState& v, float width, float height)
 {

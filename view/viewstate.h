@@ -1,7 +1,7 @@
 #pragma once
 // Where the map is looked at from, and the projection of map units onto the
 // map picture in twips.
-#include "mapdata.h"
+#include "data/mapdata.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // Loading without a window: every report is dropped; the screen is a fixed size.
-#include "loadprogress.h"
+#include "data/loadprogress.h"
 
 class QuietProgress final : public LoadProgress {
 public:

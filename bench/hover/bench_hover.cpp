@@ -1,8 +1,8 @@
 // The hover step of a pointer move over the map (hit test, marker move, both
 // panel captions) against a bare scan for the nearest point over the same
 // systems, in the same run.
-#include "frmmain.h"
-#include "quietprogress.h"
+#include "app/frmmain.h"
+#include "bench/common/quietprogress.h"
 
 #include <QApplication>
 

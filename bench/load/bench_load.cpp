@@ -3,9 +3,9 @@
 // (jump table, LoadJumps with the catalogue already in memory). Path and
 // floor run alternately in the same loop; `ratio` is path / floor, and
 // `read_ms` is the part of the path spent reading the result set.
-#include "mapdata.h"
-#include "mapmaker.h"
-#include "quietprogress.h"
+#include "data/mapdata.h"
+#include "tools/mapmaker.h"
+#include "bench/common/quietprogress.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // The map redraw against the least work any redraw has to do: clear the
 // image, project the systems, set the pixels of one-pixel lines and of the
 // stars. Both run alternately in the same loop; `ratio` is path / floor.
-#include "colors.h"
-#include "mapdrawing.h"
+#include "view/colors.h"
+#include "view/mapdrawing.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -4,10 +4,10 @@
 // connection to the same file and copying the five columns into std::strings.
 // Both run alternately in the same loop; `ratio` is path / floor (medians).
 // Also: re-sorting a 200,000-row list by a header click, up to its repaint.
-#include "frmloading.h"
-#include "mapdata.h"
-#include "mapmaker.h"
-#include "searchpanel.h"
+#include "app/frmloading.h"
+#include "data/mapdata.h"
+#include "tools/mapmaker.h"
+#include "search/searchpanel.h"
 
 #include <QApplication>
 #include <QHeaderView>

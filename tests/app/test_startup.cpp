@@ -1,7 +1,7 @@
-#include "application.h"
-#include "frmmain.h"
-#include "startup.h"
-#include "tempdir.h"
+#include "toolkit/application.h"
+#include "app/frmmain.h"
+#include "app/startup.h"
+#include "tests/fixtures/tempdir.h"
 #include "tools/mapmaker.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "error.h"
-#include "mapdata.h"
-#include "recordingprogress.h"
-#include "tempdir.h"
+#include "toolkit/error.h"
+#include "data/mapdata.h"
+#include "tests/fixtures/recordingprogress.h"
+#include "tests/fixtures/tempdir.h"
 #include "tools/mapmaker.h"
 
 #include <gtest/gtest.h>

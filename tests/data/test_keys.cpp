@@ -1,5 +1,5 @@
-#include "error.h"
-#include "keys.h"
+#include "toolkit/error.h"
+#include "data/keys.h"
 
 #include <gtest/gtest.h>
 

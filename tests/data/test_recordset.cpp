@@ -1,6 +1,6 @@
-#include "database.h"
-#include "error.h"
-#include "tempdir.h"
+#include "data/database.h"
+#include "toolkit/error.h"
+#include "tests/fixtures/tempdir.h"
 #include "tools/mapmaker.h"
 
 #include <gtest/gtest.h>

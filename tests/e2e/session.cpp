@@ -1,6 +1,6 @@
-#include "session.h"
+#include "tests/e2e/session.h"
 
-#include "mapmaker.h"
+#include "tools/mapmaker.h"
 
 #include <cmath>
 #include <fstream>

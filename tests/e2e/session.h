@@ -2,7 +2,7 @@
 // The scenarios' shared harness: a desktop of their own, the small map they
 // all look at, the real starmap program started on it, and where the map's
 // stars, lines, markers and controls must show on the screen.
-#include "desktop.h"
+#include "tests/e2e/desktop.h"
 
 #include <gtest/gtest.h>
 

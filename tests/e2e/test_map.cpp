@@ -1,6 +1,6 @@
 // The map under the mouse and the keyboard: hovering, selecting, panning,
 // zooming, and the display options that change what is drawn.
-#include "session.h"
+#include "tests/e2e/session.h"
 
 namespace e2e {
 namespace {

@@ -1,5 +1,5 @@
 // Searching by name and selecting a found system.
-#include "session.h"
+#include "tests/e2e/session.h"
 
 namespace e2e {
 namespace {

@@ -1,8 +1,8 @@
 // Start-up and its failures: the loading window, the main window's first
 // picture, and the message for a map that cannot be read.
-#include "session.h"
+#include "tests/e2e/session.h"
 
-#include "mapmaker.h"
+#include "tools/mapmaker.h"
 
 #include <fstream>
 #include <functional>

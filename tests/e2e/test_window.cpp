@@ -1,6 +1,6 @@
 // The main window as a whole: laid out again when resized or maximized, and
 // closed at any time, also in the middle of loading jumps.
-#include "session.h"
+#include "tests/e2e/session.h"
 
 #include <cstdlib>
 

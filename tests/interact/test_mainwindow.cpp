@@ -1,8 +1,8 @@
 // The main window on a small map, driven with real Qt events.
-#include "frmmain.h"
-#include "mapmaker.h"
-#include "recordingprogress.h"
-#include "tempdir.h"
+#include "app/frmmain.h"
+#include "tools/mapmaker.h"
+#include "tests/fixtures/recordingprogress.h"
+#include "tests/fixtures/tempdir.h"
 
 #include <QApplication>
 #include <QMouseEvent>

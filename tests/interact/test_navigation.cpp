@@ -1,6 +1,6 @@
-#include "error.h"
-#include "infotext.h"
-#include "navigation.h"
+#include "toolkit/error.h"
+#include "interact/infotext.h"
+#include "interact/navigation.h"
 
 #include <gtest/gtest.h>
 

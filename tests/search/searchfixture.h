@@ -1,9 +1,9 @@
 #pragma once
 // Shared pieces of the search tests: a QApplication for the whole program, a
 // loading window that records what a search reported, and a small map.
-#include "database.h"
-#include "mapdata.h"
-#include "mapmaker.h"
+#include "data/database.h"
+#include "data/mapdata.h"
+#include "tools/mapmaker.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

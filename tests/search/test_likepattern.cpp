@@ -1,6 +1,6 @@
 // The shapes of Like pattern a search matches against every row (only runs,
 // *literal*) take a short cut for ASCII text; they must agree with the full matcher.
-#include "statement.h"
+#include "data/statement.h"
 
 #include <gtest/gtest.h>
 

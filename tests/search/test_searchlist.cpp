@@ -1,9 +1,9 @@
 // The result list: its text order, its rows and keys, sorting, and the view's setup.
-#include "convert.h"
-#include "error.h"
-#include "listtext.h"
-#include "searchfixture.h"
-#include "searchlist.h"
+#include "toolkit/convert.h"
+#include "toolkit/error.h"
+#include "search/listtext.h"
+#include "tests/search/searchfixture.h"
+#include "search/searchlist.h"
 
 #include <QHeaderView>
 

@@ -1,8 +1,8 @@
 // The Search tab's handlers with real widgets and Qt events, on small maps.
-#include "application.h"
-#include "error.h"
-#include "searchfixture.h"
-#include "searchpanel.h"
+#include "toolkit/application.h"
+#include "toolkit/error.h"
+#include "tests/search/searchfixture.h"
+#include "search/searchpanel.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // The search statement and what it finds on a small map.
-#include "error.h"
-#include "searchfixture.h"
-#include "searchquery.h"
+#include "toolkit/error.h"
+#include "tests/search/searchfixture.h"
+#include "search/searchquery.h"
 
 #include <gmock/gmock.h>
 

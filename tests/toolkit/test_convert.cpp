@@ -1,5 +1,5 @@
-#include "convert.h"
-#include "error.h"
+#include "toolkit/convert.h"
+#include "toolkit/error.h"
 
 #include <gtest/gtest.h>
 

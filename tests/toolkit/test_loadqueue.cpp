@@ -1,4 +1,4 @@
-#include "loadqueue.h"
+#include "toolkit/loadqueue.h"
 
 #include <gtest/gtest.h>
 

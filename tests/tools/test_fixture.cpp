@@ -1,7 +1,7 @@
 // FixtureMap and the two views the viewer reads, on hand-built maps.
 
-#include "db_helpers.h"
-#include "mapmaker.h"
+#include "tests/tools/db_helpers.h"
+#include "tools/mapmaker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The invented map from generateMap: reproducible, connected, and shaped so
 // the viewer's assumptions (coordinate scale, two-way jumps) hold.
 
-#include "db_helpers.h"
-#include "mapmaker.h"
+#include "tests/tools/db_helpers.h"
+#include "tools/mapmaker.h"
 
 #include <gtest/gtest.h>
 

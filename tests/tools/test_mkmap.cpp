@@ -1,6 +1,6 @@
 // starmap-mkmap's command line, run as a real process.
 
-#include "db_helpers.h"
+#include "tests/tools/db_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "legend.h"
+#include "view/legend.h"
 
 #include <gtest/gtest.h>
 

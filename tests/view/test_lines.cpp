@@ -1,6 +1,6 @@
 // Jumps are drawn with PictureBox::LinePx; these pin down which pixels it sets.
-#include "line_reference.h"
-#include "picturebox.h"
+#include "tests/view/line_reference.h"
+#include "toolkit/picturebox.h"
 
 #include <gtest/gtest.h>
 

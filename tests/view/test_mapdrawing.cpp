@@ -1,6 +1,6 @@
-#include "colors.h"
-#include "line_reference.h"
-#include "mapdrawing.h"
+#include "view/colors.h"
+#include "tests/view/line_reference.h"
+#include "view/mapdrawing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "viewstate.h"
+#include "view/viewstate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "picturebox.h"
+#include "toolkit/picturebox.h"
 
 #include <QPainter>
 #include <QResizeEvent>

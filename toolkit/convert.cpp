@@ -1,6 +1,6 @@
-#include "convert.h"
+#include "toolkit/convert.h"
 
-#include "error.h"
+#include "toolkit/error.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "mouseadapter.h"
+#include "toolkit/mouseadapter.h"
 
-#include "handler.h"
-#include "twips.h"
+#include "toolkit/handler.h"
+#include "toolkit/twips.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "application.h"
+#include "toolkit/application.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "twips.h"
+#include "toolkit/twips.h"
 
 namespace app {
 

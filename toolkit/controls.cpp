@@ -1,7 +1,7 @@
-#include "controls.h"
+#include "toolkit/controls.h"
 
-#include "convert.h"
-#include "twips.h"
+#include "toolkit/convert.h"
+#include "toolkit/twips.h"
 
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>

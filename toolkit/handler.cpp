@@ -1,6 +1,6 @@
-#include "handler.h"
+#include "toolkit/handler.h"
 
-#include "application.h"
+#include "toolkit/application.h"
 
 #include <exception>
 #include <iostream>
