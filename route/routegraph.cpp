@@ -18,7 +18,7 @@ RouteGraph::RouteGraph(const std::vector<Jump>& jumps, int32_t systemCount)
     }
     for (size_t i = 0; i < n; ++i)
         offsets[i + 1] += offsets[i];
-    std::vector<int32_t> edges(size_t(offsets[n]));
+    std::vector<int32_t> edges(static_cast<size_t>(offsets[n]));
     std::vector<int64_t> fill(offsets.begin(), offsets.end() - 1);
     for (const Jump& j : jumps) {
         if (!valid(j))

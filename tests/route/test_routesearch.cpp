@@ -155,7 +155,7 @@ TEST(RouteSearchRandom, RoutesAreValidAndCheapest)
         const int links = n + int(rng() % (2 * n));
         for (int i = 0; i < links; ++i)
             jumps.push_back({int32_t(rng() % n), int32_t(rng() % n), SystemJump});
-        std::vector<uint8_t> low(size_t(n)), avoidedFlag(size_t(n));
+        std::vector<uint8_t> low(static_cast<size_t>(n)), avoidedFlag(static_cast<size_t>(n));
         std::vector<int32_t> avoided;
         for (int i = 0; i < n; ++i) {
             low[size_t(i)] = rng() % 3 == 0;
