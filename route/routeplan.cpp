@@ -80,7 +80,11 @@ void RoutePlan::SetPreference(RoutePreference preference)
 
 void RoutePlan::recompute()
 {
-    m_route = RouteResult{};
+    // Reset field by field so the route keeps its storage from one change to the next.
+    m_route.status = RouteResult::None;
+    m_route.systems.clear();
+    m_route.jumps = 0;
+    m_route.from = m_route.to = m_route.avoided = -1;
     if (m_waypoints.size() < 2)
         return;
     for (int32_t w : m_waypoints) {
