@@ -3,10 +3,7 @@
 #include <algorithm>
 
 RouteSearch::RouteSearch(const RouteGraph& graph)
-    : m_graph(graph),
-      m_mark(size_t(graph.systemCount()), 0),
-      m_parent(size_t(graph.systemCount()), -1),
-      m_jumps(size_t(graph.systemCount()), 0)
+    : m_graph(graph), m_visit(size_t(graph.systemCount()), Visit{0, -1, 0})
 {
     // Every system enters a search's queue at most once, so it never grows.
     m_queue.resize(size_t(graph.systemCount()));
@@ -16,13 +13,14 @@ void RouteSearch::begin(std::span<const int32_t> avoided)
 {
     if (++m_stamp == 0) {
         // After 4 billion searches the stamps wrap: start the marks afresh.
-        std::fill(m_mark.begin(), m_mark.end(), 0);
+        for (Visit& v : m_visit)
+            v.mark = 0;
         m_stamp = 1;
     }
-    const size_t n = m_mark.size();
+    const size_t n = m_visit.size();
     for (int32_t a : avoided)
         if (size_t(uint32_t(a)) < n)
-            m_mark[size_t(a)] = m_stamp;
+            m_visit[size_t(a)].mark = m_stamp;
     m_entering.clear();
     m_seeds.clear();
 }
@@ -31,7 +29,7 @@ bool RouteSearch::Find(int32_t from, int32_t to, RoutePreference preference, std
                        std::span<const int32_t> avoided, std::vector<int32_t>& path)
 {
     path.clear();
-    const size_t n = m_mark.size();
+    const size_t n = m_visit.size();
     if (size_t(uint32_t(from)) >= n || size_t(uint32_t(to)) >= n)
         return false;
     if (std::find(avoided.begin(), avoided.end(), from) != avoided.end() ||
@@ -49,7 +47,7 @@ bool RouteSearch::Find(int32_t from, int32_t to, RoutePreference preference, std
         found = fewestEntered(from, to, low.data(), preference == RoutePreference::Safer ? 1 : 0);
     if (!found)
         return false;
-    for (int32_t s = to; s != from; s = m_parent[size_t(s)])
+    for (int32_t s = to; s != from; s = m_visit[size_t(s)].parent)
         path.push_back(s);
     path.push_back(from);
     std::reverse(path.begin(), path.end());
@@ -60,21 +58,20 @@ bool RouteSearch::breadthFirst(int32_t from, int32_t to)
 {
     const int64_t* offsets = m_graph.offsets().data();
     const int32_t* edges = m_graph.edges().data();
-    uint32_t* mark = m_mark.data();
-    int32_t* parent = m_parent.data();
+    Visit* visit = m_visit.data();
     int32_t* queue = m_queue.data();
     const uint32_t stamp = m_stamp;
     size_t head = 0, tail = 0;
-    mark[from] = stamp;
+    visit[from].mark = stamp;
     queue[tail++] = from;
     while (head < tail) {
         const int32_t u = queue[head++];
         for (int64_t e = offsets[u], end = offsets[u + 1]; e < end; ++e) {
             const int32_t v = edges[e];
-            if (mark[v] == stamp)
+            if (visit[v].mark == stamp)
                 continue;
-            mark[v] = stamp;
-            parent[v] = u;
+            visit[v].mark = stamp;
+            visit[v].parent = u;
             if (v == to)
                 return true;
             queue[tail++] = v;
@@ -93,14 +90,12 @@ bool RouteSearch::fewestEntered(int32_t from, int32_t to, const uint8_t* low, ui
 {
     const int64_t* offsets = m_graph.offsets().data();
     const int32_t* edges = m_graph.edges().data();
-    uint32_t* mark = m_mark.data();
-    int32_t* parent = m_parent.data();
-    int32_t* jumps = m_jumps.data();
+    Visit* visit = m_visit.data();
     int32_t* queue = m_queue.data();
     const uint32_t stamp = m_stamp;
 
-    mark[from] = stamp;
-    jumps[from] = 0;
+    visit[from].mark = stamp;
+    visit[from].jumps = 0;
     m_seeds.push_back(from);
     while (!m_seeds.empty()) {
         size_t head = 0, tail = 0, seed = 0;
@@ -108,18 +103,16 @@ bool RouteSearch::fewestEntered(int32_t from, int32_t to, const uint8_t* low, ui
         const int32_t* waiting = m_seeds.data();
         while (seed < seeds || head < tail) {
             int32_t u;
-            if (head < tail && (seed == seeds || jumps[queue[head]] <= jumps[waiting[seed]]))
+            if (head < tail && (seed == seeds || visit[queue[head]].jumps <= visit[waiting[seed]].jumps))
                 u = queue[head++];
             else
                 u = waiting[seed++];
-            const int32_t next = jumps[u] + 1;
+            const int32_t next = visit[u].jumps + 1;
             for (int64_t e = offsets[u], end = offsets[u + 1]; e < end; ++e) {
                 const int32_t v = edges[e];
-                if (mark[v] == stamp)
+                if (visit[v].mark == stamp)
                     continue;
-                mark[v] = stamp;
-                parent[v] = u;
-                jumps[v] = next;
+                visit[v] = {stamp, u, next};
                 if (v == to)
                     return true;
                 if ((low[v] != 0) == (avoidedClass != 0))

@@ -37,14 +37,19 @@ private:
     bool fewestEntered(int32_t from, int32_t to, const uint8_t* low, uint8_t avoidedClass);
     // Starts a search: a fresh mark for "reached", the avoided systems marked.
     void begin(std::span<const int32_t> avoided);
-    bool reached(int32_t s) const { return m_mark[size_t(s)] == m_stamp; }
+
+    // What a search knows of one system, together so that reaching it touches
+    // one place in memory. mark == m_stamp once the system is reached (or
+    // avoided) in this search; a new search moves the stamp on instead of
+    // clearing the array.
+    struct Visit {
+        uint32_t mark;
+        int32_t parent;
+        int32_t jumps;
+    };
 
     const RouteGraph& m_graph;
-    // m_mark[s] == m_stamp once s is reached (or avoided) in this search; a new
-    // search moves the stamp on instead of clearing the array.
-    std::vector<uint32_t> m_mark;
-    std::vector<int32_t> m_parent;
-    std::vector<int32_t> m_jumps;
+    std::vector<Visit> m_visit;
     std::vector<int32_t> m_queue;
     std::vector<int32_t> m_entering; // systems of the avoided class reached, for the next round
     std::vector<int32_t> m_seeds;

@@ -184,17 +184,19 @@ void Route(benchmark::State& state)
     state.counters["reached"] = double(w.reached);
 }
 
-void cases(benchmark::internal::Benchmark* b)
+void cases(benchmark::internal::Benchmark* b, int far)
 {
     b->ArgNames({"systems", "far", "preference"});
     for (int systems : {200000, 1000000})
-        for (int far : {1, 0})
-            for (int preference : {0, 1, 2})
-                b->Args({systems, far, preference});
+        for (int preference : {0, 1, 2})
+            b->Args({systems, far, preference});
     b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(Route)->Apply(cases);
+// Fixed counts: a near route takes microseconds while its floor clears the
+// whole map's arrays, so a minimum time on the route alone would run for minutes.
+BENCHMARK(Route)->Apply([](benchmark::internal::Benchmark* b) { cases(b, 1); })->Iterations(30);
+BENCHMARK(Route)->Apply([](benchmark::internal::Benchmark* b) { cases(b, 0); })->Iterations(2000);
 
 } // namespace
 
