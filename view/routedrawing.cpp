@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 void DrawRoute(PictureBox& pic, std::span<const int32_t> route, std::span<const int32_t> waypoints,
@@ -11,17 +13,20 @@ void DrawRoute(PictureBox& pic, std::span<const int32_t> route, std::span<const 
 {
     QImage& img = pic.image();
     const QRgb c = PictureBox::ToQRgb(RouteColor);
+    // Two logical pixels wide, so also two on a high-density screen; each
+    // segment is that many one-pixel lines side by side across its run: stacked
+    // for a mostly level segment, beside each other for a mostly upright one.
+    const int width = std::max(2, int(std::lround(2 * twips::PerPixel * pic.devicePixelsPerTwip())));
+    const int first = -(width - 1) / 2;
     for (size_t i = 1; i < route.size(); ++i) {
         const int32_t a = route[i - 1], b = route[i];
         const int x1 = pic.toDevice(x[a]), y1 = pic.toDevice(y[a]);
         const int x2 = pic.toDevice(x[b]), y2 = pic.toDevice(y[b]);
-        PictureBox::LinePx(img, x1, y1, x2, y2, c);
-        // The second pixel of width lies across the line's run: below a mostly
-        // level segment, beside a mostly upright one.
-        if (std::abs(x2 - x1) >= std::abs(y2 - y1))
-            PictureBox::LinePx(img, x1, y1 + 1, x2, y2 + 1, c);
-        else
-            PictureBox::LinePx(img, x1 + 1, y1, x2 + 1, y2, c);
+        const bool level = std::abs(x2 - x1) >= std::abs(y2 - y1);
+        for (int k = first; k < first + width; ++k) {
+            const int dx = level ? 0 : k, dy = level ? k : 0;
+            PictureBox::LinePx(img, x1 + dx, y1 + dy, x2 + dx, y2 + dy, c);
+        }
     }
     if (!waypoints.empty()) {
         // The selection marker is a 60 x 60 twips shape whose outline is the
