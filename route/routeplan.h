@@ -1,0 +1,79 @@
+#pragma once
+// The Route tab's logic on plain data: the waypoints, the avoid list and the
+// preference, and from them the route, its rows and the label under the list.
+// Every change computes the route again, so the results are always current.
+#include "data/mapdata.h"
+#include "route/routegraph.h"
+#include "route/routesearch.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RouteRow {
+    int32_t system = 0; // index into SolarSystems, for selecting the row's system
+    std::string number; // "#": 1 for the first waypoint
+    std::string name;
+    std::string security;
+    std::string constellation;
+    std::string region;
+};
+
+struct RouteResult {
+    enum Status { None, Found, WaypointAvoided, NoRoute };
+    Status status = None;          // None with fewer than two waypoints
+    std::vector<int32_t> systems;  // the route when Found, waypoints included
+    int32_t jumps = 0;
+    int32_t from = -1, to = -1;    // NoRoute: the first pair that cannot be joined
+    int32_t avoided = -1;          // WaypointAvoided: the first avoided waypoint
+};
+
+class RoutePlan {
+public:
+    // The graph is built here from the jumps loaded at start-up (the full
+    // network); `systems` must outlive the plan.
+    RoutePlan(const std::vector<SolarSystem>& systems, const std::vector<Jump>& jumps);
+    // The search keeps a reference to the plan's own graph.
+    RoutePlan(const RoutePlan&) = delete;
+    RoutePlan& operator=(const RoutePlan&) = delete;
+
+    const std::vector<int32_t>& Waypoints() const { return m_waypoints; }
+    // Appends a system; an index outside the catalogue is refused (false).
+    bool AddWaypoint(int32_t system);
+    // Move the waypoint at `row` one place up / down, or remove it; false (and
+    // no change) when there is no such row or nowhere to move.
+    bool MoveUp(size_t row);
+    bool MoveDown(size_t row);
+    bool RemoveWaypoint(size_t row);
+    void ClearWaypoints();
+
+    const std::vector<int32_t>& Avoided() const { return m_avoided; }
+    // Adds a system to the avoid list; one already there or outside the catalogue is refused.
+    bool AddAvoided(int32_t system);
+    bool RemoveAvoided(size_t row);
+
+    RoutePreference Preference() const { return m_preference; }
+    void SetPreference(RoutePreference preference);
+
+    const RouteResult& Route() const { return m_route; }
+    // One row per system of a found route, none otherwise.
+    std::vector<RouteRow> Rows() const;
+    // "<n> jumps", "No route from <name> to <name>", "<name> is avoided", or
+    // empty with fewer than two waypoints.
+    std::string LabelText() const;
+
+    const RouteGraph& graph() const { return m_graph; }
+
+private:
+    void recompute();
+
+    const std::vector<SolarSystem>& m_systems;
+    RouteGraph m_graph;
+    RouteSearch m_search;
+    std::vector<uint8_t> m_low; // 1 where security is below HighSecurityFrom
+    std::vector<int32_t> m_waypoints;
+    std::vector<int32_t> m_avoided;
+    RoutePreference m_preference = RoutePreference::Shortest;
+    RouteResult m_route;
+    std::vector<int32_t> m_leg;
+};

@@ -1,0 +1,114 @@
+#include "view/routedrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int W = 100, H = 80;
+const QRgb Route = PictureBox::ToQRgb(RouteColor);
+const QRgb Back = PictureBox::ToQRgb(0);
+
+// Twips of the middle of a pixel.
+int32_t tw(int px) { return px * 15 + 7; }
+
+class RouteDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pic.resize(W, H);
+        pic.setBackColor(0);
+        pic.Cls();
+        ASSERT_EQ(pic.image().size(), QSize(W, H));
+        ASSERT_DOUBLE_EQ(pic.devicePixelsPerTwip(), 1.0 / 15.0);
+    }
+    QRgb at(int x, int y) const { return pic.image().pixel(x, y); }
+    int count(QRgb c) const
+    {
+        int n = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                n += at(x, y) == c;
+        return n;
+    }
+
+    PictureBox pic;
+    // 0 (10,10) -> 1 (60,10) -> 2 (60,70); 3 far off the picture to the right.
+    std::vector<int32_t> x{tw(10), tw(60), tw(60), tw(500)};
+    std::vector<int32_t> y{tw(10), tw(10), tw(70), tw(40)};
+};
+
+TEST_F(RouteDrawing, TwoPixelLineThroughTheRouteInOrder)
+{
+    const std::vector<int32_t> route{0, 1, 2};
+    DrawRoute(pic, route, {}, x.data(), y.data());
+    EXPECT_EQ(RouteColor, 0x0080ffu);
+    EXPECT_EQ(Route, qRgb(255, 128, 0));
+    for (int px = 10; px <= 60; ++px) {
+        EXPECT_EQ(at(px, 10), Route) << px;
+        EXPECT_EQ(at(px, 11), Route) << px;
+    }
+    for (int py = 10; py <= 70; ++py) {
+        EXPECT_EQ(at(60, py), Route) << py;
+        EXPECT_EQ(at(61, py), Route) << py;
+    }
+    // No line from the last system back to the first.
+    EXPECT_EQ(at(35, 40), Back);
+    EXPECT_EQ(at(10, 40), Back);
+}
+
+TEST_F(RouteDrawing, ClippedAtTheEdges)
+{
+    const std::vector<int32_t> route{1, 3};
+    DrawRoute(pic, route, route, x.data(), y.data());
+    // From (60,10) towards (500,40): inside up to the right edge.
+    EXPECT_EQ(at(60, 10), Route);
+    int onRightEdge = 0;
+    for (int py = 0; py < H; ++py)
+        onRightEdge += at(W - 1, py) == Route;
+    EXPECT_GE(onRightEdge, 2);
+}
+
+TEST_F(RouteDrawing, RingRoundEachWaypointOnly)
+{
+    const std::vector<int32_t> none;
+    const std::vector<int32_t> waypoints{0, 2};
+    DrawRoute(pic, none, waypoints, x.data(), y.data());
+    // The ring is the selection marker's outline: the 4 x 4 pixel box from
+    // (x - 30, y - 30) twips, i.e. pixels 8..11 round the system at pixel 10.
+    for (auto [cx, cy] : {std::pair{10, 10}, std::pair{60, 70}}) {
+        int ring = 0;
+        for (int py = cy - 2; py <= cy + 1; ++py)
+            for (int px = cx - 2; px <= cx + 1; ++px)
+                ring += at(px, py) == Route;
+        EXPECT_GE(ring, 6) << cx;
+        EXPECT_EQ(at(cx + 3, cy), Back);
+        EXPECT_EQ(at(cx - 4, cy), Back);
+    }
+    // Nothing but the two rings was drawn.
+    EXPECT_LE(count(Route), 2 * 16);
+    EXPECT_EQ(at(60, 10), Back);
+}
+
+TEST_F(RouteDrawing, StarsDrawnAfterStayOnTop)
+{
+    const std::vector<int32_t> route{0, 1, 2};
+    DrawRoute(pic, route, route, x.data(), y.data());
+    const uint32_t star = 0xffffff;
+    pic.PSet(tw(30), tw(10), star);
+    pic.PSet(tw(60), tw(10), star);
+    EXPECT_EQ(at(30, 10), PictureBox::ToQRgb(star));
+    EXPECT_EQ(at(60, 10), PictureBox::ToQRgb(star));
+    EXPECT_EQ(at(31, 10), Route);
+}
+
+TEST_F(RouteDrawing, NothingToDraw)
+{
+    DrawRoute(pic, {}, {}, x.data(), y.data());
+    const std::vector<int32_t> single{0};
+    DrawRoute(pic, single, {}, x.data(), y.data());
+    EXPECT_EQ(count(Back), W * H);
+}
+
+} // namespace
