@@ -44,11 +44,17 @@ bool FitView(ViewState& view, const int32_t* mapX, const int32_t* mapY, size_t c
         const double keep = std::isfinite(view.zoom) && view.zoom > 0 ? view.zoom : FitFallbackZoom;
         zoom = std::min(keep, zoom);
     }
+    const int32_t offsetX = centringOffset(minX, maxX), offsetY = centringOffset(minY, maxY);
+    // The projection holds the vertical centre, offset times zoom, within 32
+    // bits before it adds the map position; a map far from the origin is
+    // therefore shown no closer than keeps that centre in range.
+    if (offsetY != 0)
+        zoom = std::min(zoom, (double(std::numeric_limits<int32_t>::max()) - h / 2 - 1) / std::fabs(double(offsetY)));
     if (!(zoom > 0) || !std::isfinite(zoom))
         return false;
     view.zoom = zoom;
-    view.offsetX = centringOffset(minX, maxX);
-    view.offsetY = centringOffset(minY, maxY);
+    view.offsetX = offsetX;
+    view.offsetY = offsetY;
     return true;
 }
 
