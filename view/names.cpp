@@ -40,10 +40,13 @@ char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end)
     return cp;
 }
 
-// The device pixel of a twip position: floor(t * scale), as the map's stars.
+// The device pixel of a twip position: floor(t * scale), as the map's stars,
+// without a library call per star.
 inline int toDevice(int32_t t, double scale)
 {
-    return int(std::floor(double(t) * scale));
+    const double d = double(t) * scale;
+    const auto i = static_cast<int64_t>(d);
+    return static_cast<int>(d < double(i) ? i - 1 : i);
 }
 
 } // namespace
