@@ -5,7 +5,6 @@
 #include "data/mapdata.h"
 #include "toolkit/picturebox.h"
 
-#include <QFont>
 #include <QImage>
 
 #include <cstddef>
@@ -42,7 +41,8 @@ public:
     static constexpr int FontPixels = 10;
 
     // Chooses the names to show on an image of imageWidth x imageHeight device
-    // pixels (devicePixelsPerTwip converts the positions): the selected
+    // pixels, `screen` holding the projected position of every system
+    // (devicePixelsPerTwip converts them, as for the stars): the selected
     // system, then the hovered one, then every other by index. A name goes to
     // the right of its star, or else to its left, vertically centred on it; it
     // is shown only when its star is on the picture, its box lies wholly inside
