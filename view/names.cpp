@@ -56,6 +56,7 @@ public:
     struct Glyph {
         int advance = 0;
         uint32_t first = 0, count = 0; // its pixels in pixels()
+        int minDx = 0, maxDx = -1;      // the columns they reach, from the pen
     };
     struct Pixel {
         int16_t dx, dy; // from the pen position at the box's top
@@ -119,6 +120,10 @@ private:
             }
         }
         g.count = uint32_t(m_pixels.size()) - g.first;
+        for (uint32_t k = g.first; k < g.first + g.count; ++k) {
+            g.minDx = k == g.first ? m_pixels[k].dx : std::min<int>(g.minDx, m_pixels[k].dx);
+            g.maxDx = k == g.first ? m_pixels[k].dx : std::max<int>(g.maxDx, m_pixels[k].dx);
+        }
         m_glyphs.push_back(g);
         return int32_t(m_glyphs.size() - 1);
     }
@@ -219,9 +224,17 @@ const std::vector<NameBox>& NameLabels::Place(const std::vector<SolarSystem>& sy
         tryPlace(size_t(selected));
     if (hasHovered)
         tryPlace(size_t(hovered));
-    for (size_t i = 0; i < n; ++i)
+    // The positions are read far apart in memory and each star branches on
+    // the grid, so the reads are asked for some stars ahead.
+    constexpr size_t Ahead = 16;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + Ahead < n) {
+            __builtin_prefetch(screen.x + (i + Ahead) * screen.stride);
+            __builtin_prefetch(screen.y + (i + Ahead) * screen.stride);
+        }
         if (!(hasSelected && i == size_t(selected)) && !(hasHovered && i == size_t(hovered)))
             tryPlace(i);
+    }
     return m_boxes;
 }
 
@@ -246,10 +259,18 @@ void NameLabels::Draw(QImage& img, const std::vector<SolarSystem>& systems, int 
         while (p < end) {
             const NameFont::Glyph& g = m_font->glyph(nextCodePoint(p, end));
             const std::vector<NameFont::Pixel>& pixels = m_font->pixels(); // after glyph(), which may add
-            for (uint32_t k = g.first; k < g.first + g.count; ++k) {
-                const int x = pen + pixels[k].dx, y = b.top + pixels[k].dy;
-                if (x >= x0 && x < x1 && y >= y0 && y < y1)
-                    bits[qsizetype(y) * stride + x] = c;
+            const bool whole = pen + g.minDx >= x0 && pen + g.maxDx < x1 && y0 == b.top && y1 == b.top + b.height;
+            if (whole) {
+                // Every pixel of the glyph lies in the box: its rows are the box's.
+                QRgb* origin = bits + qsizetype(b.top) * stride + pen;
+                for (uint32_t k = g.first; k < g.first + g.count; ++k)
+                    origin[qsizetype(pixels[k].dy) * stride + pixels[k].dx] = c;
+            } else {
+                for (uint32_t k = g.first; k < g.first + g.count; ++k) {
+                    const int x = pen + pixels[k].dx, y = b.top + pixels[k].dy;
+                    if (x >= x0 && x < x1 && y >= y0 && y < y1)
+                        bits[qsizetype(y) * stride + x] = c;
+                }
             }
             pen += g.advance;
         }
