@@ -28,7 +28,8 @@ constexpr double Min32 = std::numeric_limits<int32_t>::min(), Max32 = std::numer
 template <class Project>
 bool nearestOffset(double exact, double target, Project project, int32_t& offset)
 {
-    if (!std::isfinite(exact))
+    // Far beyond 32 bits no neighbour can fit (and adding 1 would no longer count).
+    if (!std::isfinite(exact) || std::fabs(exact) > 4.0 * Max32)
         return false;
     double best = 0, bestErr = std::numeric_limits<double>::infinity();
     for (double o = std::floor(exact) - 1; o <= std::floor(exact) + 2; ++o) {

@@ -109,6 +109,7 @@ TEST(WheelZoom, AbandonedStepsLeaveTheViewAsItWas)
         {"zoom grows beyond the doubles", {1.5e308, 0, 0}, 1, 100, 100},
         {"zoom shrinks to 0", {5e-324, 0, 0}, -1, 100, 100},
         {"offset beyond 32 bits", {0.001, Max - 1000, 0}, -1, PicW, PicH / 2},
+        {"offset far beyond 32 bits", {1e-300, 0, 0}, -1, 0, 0},
         {"pointer not finite", {0.25, 0, 0}, 1, inf, 100},
         {"no notch", {0.25, 0, 0}, 0, 100, 100},
     };

@@ -184,3 +184,17 @@ TEST(Names, DrawnInTheStarsColourInsideTheirBoxes)
         }
     EXPECT_EQ(outside, 0);
 }
+
+// On a screen with two device pixels to a logical one the names are as large
+// to the eye: their boxes twice as high and about twice as wide.
+TEST(Names, ScaledForTheDevicePixels)
+{
+    // The same place in twips, on an image with twice the pixels.
+    const std::vector<SolarSystem> one = {star(100, 100, "Sol")};
+    NameLabels labels;
+    const NameBox small = labels.Place(one, pointsOf(one), Scale, W, H, 0, -1).at(0);
+    const NameBox large = labels.Place(one, pointsOf(one), 2 * Scale, 2 * W, 2 * H, 0, -1).at(0);
+    EXPECT_NEAR(large.height, 2 * small.height, 2);
+    EXPECT_NEAR(large.width, 2 * small.width, small.width / 2 + 2);
+    EXPECT_GT(large.left, 200);
+}
