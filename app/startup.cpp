@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <filesystem>
 #include <iostream>
 
 StarMapApp::StarMapApp() : m_data(m_loading)
@@ -34,10 +35,13 @@ bool StarMapApp::Main(const std::string& path)
         app::SetMousePointer(app::Default);
         return true;
     } catch (const std::exception& e) {
-        const QString cause = QString::fromStdString(e.what());
-        std::cerr << "Star Map: start-up failed: " << e.what() << std::endl;
+        // The details name the map file in full, whichever way it was given.
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::absolute(path, ec);
+        const std::string cause = std::string(e.what()) + "\nMap file: " + (ec ? path : file.lexically_normal().string());
+        std::cerr << "Star Map: start-up failed: " << cause << std::endl;
         app::SetMousePointer(app::Default);
-        app::MsgBox(QStringLiteral("Recordset failed to open"), app::AppTitle, cause);
+        app::MsgBox(QStringLiteral("Recordset failed to open"), app::AppTitle, QString::fromStdString(cause));
         // Nothing can be used after a failed start: release it all so the process can end.
         m_main.reset();
         m_loading.Unload();

@@ -3,6 +3,7 @@
 // stars. Both run alternately in the same loop; `ratio` is path / floor.
 #include "view/colors.h"
 #include "view/mapdrawing.h"
+#include "view/names.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <new>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -231,6 +233,83 @@ void Redraw(benchmark::State& state)
 BENCHMARK(Redraw)
     ->ArgNames({"size", "skipJumps"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// ---- Names: the full redraw with names on against the same redraw without them. ----
+
+// Names of 3 to 12 characters, letters, digits and a dash, like a catalogue's.
+void nameSystems(Map& m)
+{
+    if (!m.systems.empty() && !m.systems[0].name.empty())
+        return;
+    std::mt19937 rng(uint32_t(m.systems.size()));
+    const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-";
+    for (SolarSystem& s : m.systems) {
+        const size_t n = 3 + rng() % 10;
+        s.name.resize(n);
+        for (size_t k = 0; k < n; ++k)
+            s.name[k] = letters[k == 0 ? rng() % 26 : rng() % (sizeof(letters) - 1)];
+    }
+}
+
+void RedrawWithNames(benchmark::State& state)
+{
+    const int index = int(state.range(0));
+    Map& m = mapOf(index);
+    nameSystems(m);
+    PictureBox pic;
+    pic.resize(PicW, PicH);
+    pic.setBackColor(0);
+    pic.Cls();
+    const MapDisplay display;
+    NameLabels labels;
+    const ScreenPoints screen{&m.systems[0].screenX, &m.systems[0].screenY, sizeof(SolarSystem) / sizeof(int32_t)};
+    // The selection and the hovered star near the middle, as while looking around.
+    const auto selected = int32_t(m.systems.size() / 2), hovered = int32_t(m.systems.size() / 3);
+    const auto withNames = [&] {
+        RenderMap(pic, m.systems, m.jumps, JumpColours, View, display, false);
+        DrawNames(pic, labels, m.systems, screen, display.starDisplay, selected, hovered);
+    };
+    withNames(); // the glyphs are made once, at the first drawing
+    if (labels.boxes().empty()) {
+        state.SkipWithError("no name was placed");
+        return;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    double pathSeconds = 0, floorSeconds = 0;
+    long allocs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        RenderMap(pic, m.systems, m.jumps, JumpColours, View, display, false);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        const long before = allocations.load(std::memory_order_relaxed);
+        withNames();
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        allocs += allocations.load(std::memory_order_relaxed) - before;
+        const double path = std::chrono::duration<double>(t2 - t1).count();
+        pathSeconds += path;
+        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(path);
+    }
+    const double n = double(state.iterations());
+    state.counters["path_ms"] = pathSeconds / n * 1e3;
+    state.counters["floor_ms"] = floorSeconds / n * 1e3;
+    state.counters["ratio"] = pathSeconds / floorSeconds;
+    state.counters["allocs"] = double(allocs) / n;
+    state.counters["systems"] = double(m.systems.size());
+    state.counters["names"] = double(labels.boxes().size());
+    state.SetLabel("names on / off");
+}
+
+BENCHMARK(RedrawWithNames)
+    ->ArgNames({"size"})
+    ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);

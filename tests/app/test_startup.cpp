@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 struct Message {
@@ -83,6 +86,23 @@ TEST_F(StartupTest, AFailedStartShowsOneMessageAndReleasesEverything)
     EXPECT_FALSE(program.loading().isVisible());
     EXPECT_FALSE(program.data().MapDatabase);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Whichever way the map file was named, the message's details give its full path.
+TEST_F(StartupTest, TheFailureDetailsNameTheMapFileInFull)
+{
+    std::ofstream(dir.file("bad.mdb"), std::ios::binary) << std::string(4096, 'x');
+    const std::string relative = "no-such-folder-here/../missing map.mdb";
+    const std::string relativeFull = (std::filesystem::current_path() / "missing map.mdb").string();
+    for (const auto& [given, full] : {std::pair{dir.file("missing.mdb"), dir.file("missing.mdb")},
+                                      {dir.file("bad.mdb"), dir.file("bad.mdb")}, {relative, relativeFull}}) {
+        messages.clear();
+        StarMapApp program;
+        EXPECT_FALSE(program.Main(given));
+        ASSERT_EQ(messages.size(), 1u) << given;
+        EXPECT_EQ(messages[0].text, "Recordset failed to open");
+        EXPECT_TRUE(messages[0].details.contains(QString::fromStdString(full))) << messages[0].details.toStdString();
+    }
 }
 
 TEST_F(StartupTest, ClosingTheWindowDuringAJumpReloadEndsCleanly)
