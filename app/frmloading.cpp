@@ -98,11 +98,11 @@ void frmLoading::centreOnScreen()
     }
 }
 
-void frmLoading::setVisible(bool visible)
+void frmLoading::setProgressVisible(bool visible)
 {
     if (visible && !isVisible())
         centreOnScreen();
-    QWidget::setVisible(visible);
+    setVisible(visible);
 }
 
 void frmLoading::setLabel(const QString& text) { lblSpash->setText(text); }
@@ -119,8 +119,6 @@ void frmLoading::yield()
 }
 
 void frmLoading::setBusy(bool busy) { app::SetMousePointer(busy ? app::Hourglass : app::Default); }
-
-QSizeF frmLoading::screenTwips() const { return app::ScreenTwips(); }
 
 void frmLoading::paintEvent(QPaintEvent*)
 {

@@ -22,13 +22,12 @@ public:
     void Unload();
 
     // LoadProgress
-    void setVisible(bool visible) override;
+    void setProgressVisible(bool visible) override;
     void setLabel(const QString& text) override;
     void setValue(int32_t value) override;
     void setMax(int32_t max) override;
     void yield() override;
     void setBusy(bool busy) override;
-    QSizeF screenTwips() const override;
 
     // Runs after every yield; a load is abandoned by throwing from it (the
     // program uses it to end at once when the main window closes mid-load).

@@ -1,14 +1,12 @@
 #include "app/frmmain.h"
 
 #include "toolkit/handler.h"
-#include "interact/infotext.h"
+#include "view/colors.h"
 #include "view/legend.h"
-#include "view/mapdrawing.h"
 #include "toolkit/twips.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QHeaderView>
 
 namespace {
@@ -55,13 +53,12 @@ std::array<QRadioButton*, 3> optionGroup(QWidget* frame, const std::array<const 
 
 } // namespace
 
-frmMain::frmMain(MapData& data, LoadQueue& loads, std::function<void()> onUnload, QWidget* parent)
+frmMain::frmMain(MapData& data, LoadRunner& loads, std::function<void()> onUnload, QWidget* parent)
     : QWidget(parent), m_data(data), m_loads(loads), m_onUnload(std::move(onUnload))
 {
     setWindowTitle(QStringLiteral("Main"));
     // Client area 9480 x 7065 twips at design time.
     resize(twips::ToPixel(9480), twips::ToPixel(7065));
-    popupMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
     createControls();
     connectHandlers();
     Form_Load();
@@ -150,41 +147,25 @@ void frmMain::createControls()
     picMap->setFocus();
 }
 
-void frmMain::Form_Load()
+void frmMain::connectHandlers()
 {
-    view = ViewState{0.25, 2540, -1000};
-    DrawLegends();
-    const SolarSystem& first = m_data.SolarSystems.at(0);
-    shpSelect->Move(first.screenX - 30, first.screenY - 30);
-    shpSelect->setVisible(true);
-    shpSelect->Tag = QStringLiteral("0");
-    shpOver->Tag = QStringLiteral("0");
-    UpdateInfoPanels();
+    m_map = new MapPanel(m_data, m_loads,
+                         MapControls{picMap, lblDisplayOver, shpOver, lblDisplaySelect, shpSelect, optStarDisplay,
+                                     optJumpDisplay, chkJumpTypeDisplay, popMnuSystem, popMnuSystemSelect,
+                                     popMnuSystemAddWp},
+                         this);
+    m_search = new SearchPanel(m_data, m_loads, SearchControls{optSearchFilter, txtFilter, cmdSearch, lvSearch},
+                               [this](int32_t i) { m_map->SelectSystem(i); },
+                               [this](int32_t i) { m_map->ShowSystemMenu(i); }, this);
 }
+
+void frmMain::Form_Load() { DrawLegends(); }
 
 void frmMain::DrawLegends()
 {
     for (size_t i = 0; i < chkJumpTypeDisplay.size(); ++i)
-        lnJumpColorLegend[i]->setBorderColor(m_data.JumpColors.at(i));
+        lnJumpColorLegend[i]->setBorderColor(JumpColors.at(i));
     DrawSecurityLegend(*picSecurityColorLegend);
-}
-
-void frmMain::UpdateInfoPanels()
-{
-    const auto& systems = m_data.SolarSystems;
-    lblDisplaySelect->setCaption(InfoText(systems.at(size_t(TagToIndex(shpSelect->Tag)))));
-    lblDisplayOver->setCaption(InfoText(systems.at(size_t(TagToIndex(shpOver->Tag)))));
-}
-
-void frmMain::RedrawMap(bool skipJumps)
-{
-    MapDisplay display;
-    display.starDisplay = optStarDisplay[0]->isChecked() ? 0 : optStarDisplay[1]->isChecked() ? 1 : 2;
-    for (size_t i = 0; i < 3; ++i)
-        display.jumpTypeShown[i] = chkJumpTypeDisplay[i]->isChecked();
-    RenderMap(*picMap, m_data.SolarSystems, m_data.Jumps, m_data.JumpColors, view, display, skipJumps);
-    const SolarSystem& s = m_data.SolarSystems.at(size_t(TagToIndex(shpSelect->Tag)));
-    shpSelect->Move(s.screenX - 30.0, s.screenY - 30.0);
 }
 
 QSizeF frmMain::outerSizeTwips() const
@@ -210,7 +191,7 @@ void frmMain::Form_Resize()
     const QRect list = lvSearch->geometry();
     SetTwipsGeometry(lvSearch, twips::FromPixel(list.left()), twips::FromPixel(list.top()),
                      twips::FromPixel(list.width()), l.listHeight);
-    RedrawMap(false);
+    m_map->RedrawMap(false);
 }
 
 void frmMain::resizeEvent(QResizeEvent*)

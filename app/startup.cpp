@@ -9,13 +9,10 @@
 #include <filesystem>
 #include <iostream>
 
-StarMapApp::StarMapApp() : m_data(m_loading)
+StarMapApp::StarMapApp() : m_data(m_loading, app::ScreenTwips())
 {
     // Once the program is ending, a load that yields is abandoned at once.
-    m_loading.setAfterYield([this] {
-        if (m_ending)
-            throw app::EndRequested{};
-    });
+    m_loading.setAfterYield([this] { m_loads.checkpoint(); });
 }
 
 StarMapApp::~StarMapApp() = default;
@@ -23,12 +20,10 @@ StarMapApp::~StarMapApp() = default;
 bool StarMapApp::Main(const std::string& path)
 {
     try {
-        // Jump colours: within a constellation, between constellations, between regions.
-        m_data.JumpColors = {51 + 256 * 51 + 65536 * 51, 256 * 102, 65536 * 102};
         app::SetMousePointer(app::Hourglass);
-        m_loading.setVisible(true);
-        m_data.OpenMapData(path);
-        m_loading.setVisible(false);
+        m_loading.setProgressVisible(true);
+        m_loads.request(LoadRunner::Map, [this, &path] { m_data.OpenMapData(path); });
+        m_loading.setProgressVisible(false);
         m_loading.Unload();
         m_main = std::make_unique<frmMain>(m_data, m_loads, [this] { ShutDown(); });
         m_main->show();
@@ -52,14 +47,13 @@ bool StarMapApp::Main(const std::string& path)
 
 void StarMapApp::ShutDown()
 {
-    m_ending = true;
-    m_loads.clear();
+    m_loads.end();
     if (m_main)
         m_main->hide();
     m_loading.Unload();
     // A load interrupted by the close unwinds at its next yield; the map data
     // is then released with the program.
-    if (!m_data.isLoading())
+    if (!m_loads.busy())
         m_data.CloseMapData();
     QCoreApplication::exit(0);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Start-up and shutdown of the program.
 #include "app/frmloading.h"
-#include "toolkit/loadqueue.h"
 #include "data/mapdata.h"
+#include "toolkit/loadrunner.h"
 
 #include <memory>
 #include <string>
@@ -26,12 +26,11 @@ public:
     frmLoading& loading() { return m_loading; }
     frmMain* mainWindow() { return m_main.get(); }
 
-    LoadQueue& loads() { return m_loads; }
+    LoadRunner& loads() { return m_loads; }
 
 private:
     frmLoading m_loading;
     MapData m_data;
-    LoadQueue m_loads;
-    bool m_ending = false;
+    LoadRunner m_loads;
     std::unique_ptr<frmMain> m_main;
 };

@@ -16,56 +16,15 @@ void readText(const Value& v, std::string& out)
 
 } // namespace
 
-LoadingScope::LoadingScope(MapData& data) : m_data(data)
-{
-    if (data.m_loading)
-        throw RuntimeError("A load is already running");
-    data.m_loading = true;
-}
-
-LoadingScope::~LoadingScope()
-{
-    m_data.m_loading = false;
-    m_data.m_progress.setBusy(false);
-}
-
-void MapData::OpenMapData(const std::string& path)
-{
-    MapDatabase = Database::Open(path);
-    SystemRecordset = MapDatabase->OpenRecordset("SELECT * FROM qry_LoadStarArray");
-    JumpRecordset = MapDatabase->OpenRecordset("SELECT * FROM jumps");
-    SystemKeys = KeyCollection();
-    LoadSolarSystems();
-    LoadJumps();
-}
-
-void MapData::CloseMapData()
-{
-    if (m_loading)
-        throw RuntimeError("Cannot close the map while a load is running");
-    if (SystemRecordset)
-        SystemRecordset->Close();
-    if (JumpRecordset)
-        JumpRecordset->Close();
-    SystemRecordset.reset();
-    JumpRecordset.reset();
-    if (MapDatabase)
-        MapDatabase->Close();
-    MapDatabase.reset();
-    SystemKeys = KeyCollection();
-}
-
 void MapData::LoadSolarSystems()
 {
-    LoadingScope loading(*this);
     Recordset& rs = *SystemRecordset;
-    m_progress.setBusy(true);
-    const QSizeF screen = m_progress.screenTwips();
+    BusyPointer busy(m_progress);
     // The screen size is a single-precision value, as the toolkit reports it.
-    const double W = static_cast<float>(screen.width());
-    const double H = static_cast<float>(screen.height());
+    const double W = static_cast<float>(m_screen.width());
+    const double H = static_cast<float>(m_screen.height());
 
-    m_progress.setVisible(true);
+    m_progress.setProgressVisible(true);
     m_progress.setLabel(QStringLiteral("Loading Solar Systems Coordinates..."));
     m_progress.setValue(0);
     m_progress.yield();
@@ -74,7 +33,7 @@ void MapData::LoadSolarSystems()
     const int64_t n = rs.RecordCount();
     if (n > INT32_MAX)
         throw OverflowError();
-    SolarSystems.assign(size_t(n), SolarSystem{});
+    m_systems.assign(size_t(n), SolarSystem{});
     SystemKeys.Reserve(size_t(n));
     m_progress.setMax(int32_t(n));
 
@@ -90,7 +49,7 @@ void MapData::LoadSolarSystems()
     while (!rs.EOF_()) {
         const int32_t p = int32_t(rs.AbsolutePosition());
         rhythm.row(p);
-        SolarSystem& s = SolarSystems[size_t(p)];
+        SolarSystem& s = m_systems[size_t(p)];
         const Value id = rs.field(cId);
         s.solarsystemID = id.toInt32();
         const double x = rs.field(cX).toDouble();

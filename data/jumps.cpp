@@ -28,13 +28,12 @@ int32_t systemIndex(const KeyCollection& keys, const Value& id, std::string& key
 
 void MapData::LoadJumps()
 {
-    LoadingScope loading(*this);
     Recordset& rs = *JumpRecordset;
-    m_progress.setBusy(true);
+    BusyPointer busy(m_progress);
     if (rs.EOF_()) {
         // A scope with no jumps leaving it: nothing to draw, not an error.
         Jumps.clear();
-        m_progress.setVisible(false);
+        m_progress.setProgressVisible(false);
         return;
     }
     rs.MoveLast();
@@ -42,7 +41,7 @@ void MapData::LoadJumps()
     if (m > INT32_MAX)
         throw OverflowError();
     Jumps.assign(size_t(m), Jump{});
-    m_progress.setVisible(m >= ShowWindowFrom);
+    m_progress.setProgressVisible(m >= ShowWindowFrom);
     m_progress.SetupDisplay(QStringLiteral("Loading and mapping Jumps..."), int32_t(m));
 
     const int cFrom = rs.fieldIndex("fromSolarSystemID"), cTo = rs.fieldIndex("toSolarSystemID"),
@@ -70,11 +69,9 @@ void MapData::LoadJumps()
 
 void MapData::reloadJumps(const std::string& statement)
 {
-    if (m_loading)
-        throw RuntimeError("A load is already running");
     JumpRecordset = MapDatabase->OpenRecordset(statement);
     LoadJumps();
-    m_progress.setVisible(false);
+    m_progress.setProgressVisible(false);
 }
 
 void MapData::LoadAllJumps() { reloadJumps("SELECT * FROM jumps"); }

@@ -1,9 +1,8 @@
 #pragma once
 // What a load needs from the loading window and the application while it
 // reads rows: the window's label, bar and visibility, yielding to the event
-// loop, the busy pointer and the screen size. The loading window implements
-// it; tests record what a load reported.
-#include <QSizeF>
+// loop and the busy pointer. The loading window implements it; tests record
+// what a load reported.
 #include <QString>
 
 #include <cstdint>
@@ -12,7 +11,9 @@ class LoadProgress {
 public:
     virtual ~LoadProgress() = default;
 
-    virtual void setVisible(bool visible) = 0;
+    // Shows or hides the loading window. Named apart from QWidget::setVisible,
+    // which the loading window also has.
+    virtual void setProgressVisible(bool visible) = 0;
     virtual void setLabel(const QString& text) = 0;
     virtual void setValue(int32_t value) = 0;
     virtual void setMax(int32_t max) = 0;
@@ -30,8 +31,6 @@ public:
     virtual void yield() = 0;
     // Hourglass while true, default pointer when false.
     virtual void setBusy(bool busy) = 0;
-    // The screen's width and height in twips.
-    virtual QSizeF screenTwips() const = 0;
 };
 
 // The rhythm every load reads its rows in: once every 251 rows it reports the

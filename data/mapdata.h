@@ -1,12 +1,14 @@
 #pragma once
 // The map held in memory: the solar system catalogue, its keys, the loaded
 // jumps, and the open database with its two current result sets. Start-up
-// makes one MapData; the windows reach it by reference.
+// makes one MapData; the windows reach it by reference. The catalogue is
+// written only by its loader and read-only after it.
 #include "data/database.h"
 #include "data/keys.h"
 #include "data/loadprogress.h"
 
-#include <array>
+#include <QSizeF>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,8 +18,6 @@ struct SolarSystem {
     int32_t solarsystemID = 0;
     int32_t mapX = 0;     // map units, from column x
     int32_t mapY = 0;     // map units, from column z
-    int32_t screenX = 0;  // twips on the map picture, written by each projection
-    int32_t screenY = 0;
     std::string name;
     int32_t constellationID = 0;
     std::string constellationName;
@@ -37,25 +37,27 @@ struct Jump {
 
 class MapData {
 public:
-    explicit MapData(LoadProgress& progress) : m_progress(progress) {}
-
-    // Colours R + 256*G + 65536*B of the three jump types, set at start-up.
-    std::array<uint32_t, 3> JumpColors{};
+    // screenTwips: the screen's width and height in twips; the catalogue's
+    // coordinates are scaled so that the map spans about the screen at zoom 1.
+    MapData(LoadProgress& progress, QSizeF screenTwips) : m_progress(progress), m_screen(screenTwips) {}
 
     std::unique_ptr<Database> MapDatabase;
     std::unique_ptr<Recordset> SystemRecordset;
     std::unique_ptr<Recordset> JumpRecordset;
 
-    std::vector<SolarSystem> SolarSystems;
     KeyCollection SystemKeys;
     std::vector<Jump> Jumps;
 
+    // The catalogue, by index; the same order as the star query's rows.
+    const std::vector<SolarSystem>& SolarSystems() const { return m_systems; }
+
     // Opens the database, the star query and the jump table, then loads both.
     void OpenMapData(const std::string& path = "mapdata.mdb");
-    // Closes the result sets and the database and releases the keys.
+    // Closes the result sets and the database and releases the keys. Not
+    // while a load reads from them: the load runner knows when none runs.
     void CloseMapData();
 
-    // Fills SolarSystems and SystemKeys from the freshly opened SystemRecordset.
+    // Fills the catalogue and SystemKeys from the freshly opened SystemRecordset.
     void LoadSolarSystems();
     // Fills Jumps from the freshly opened JumpRecordset.
     void LoadJumps();
@@ -67,26 +69,24 @@ public:
     int32_t LookupSystemIndex(std::string_view key) const { return SystemKeys.Item(key); }
 
     LoadProgress& progress() { return m_progress; }
-
-    // True while a load is reading rows (it yields to the event loop then).
-    bool isLoading() const { return m_loading; }
+    QSizeF screenTwips() const { return m_screen; }
 
 private:
     void reloadJumps(const std::string& statement);
     LoadProgress& m_progress;
-    bool m_loading = false;
-    friend class LoadingScope;
+    QSizeF m_screen;
+    std::vector<SolarSystem> m_systems;
 };
 
-// Marks a load as running for its lifetime; a second load started while one
-// runs (from a handler during its yield) is refused rather than run on top of it.
-class LoadingScope {
+// The hourglass for the lifetime of a load, the default pointer after it,
+// also when the load fails.
+class BusyPointer {
 public:
-    explicit LoadingScope(MapData& data);
-    ~LoadingScope();
-    LoadingScope(const LoadingScope&) = delete;
-    LoadingScope& operator=(const LoadingScope&) = delete;
+    explicit BusyPointer(LoadProgress& progress) : m_progress(progress) { m_progress.setBusy(true); }
+    ~BusyPointer() { m_progress.setBusy(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
 
 private:
-    MapData& m_data;
+    LoadProgress& m_progress;
 };

@@ -8,17 +8,18 @@
 
 namespace nav {
 
-int32_t NearestSystem(const std::vector<SolarSystem>& systems, double x, double y, double within)
+int32_t NearestSystem(const ScreenPositions& positions, double x, double y, double within)
 {
     // Compare squared distances and take the root only for a candidate that
     // may be nearer; the result is the same as comparing the roots.
     double best = within;
     double bestSq = within * within * (1 + 1e-12);
     int32_t bestIndex = 0;
-    const SolarSystem* s = systems.data();
-    const size_t n = systems.size();
+    const int32_t* xs = positions.xs();
+    const int32_t* ys = positions.ys();
+    const size_t n = positions.size();
     for (size_t i = 0; i < n; ++i) {
-        const double dx = double(s[i].screenX) - x, dy = double(s[i].screenY) - y;
+        const double dx = double(xs[i]) - x, dy = double(ys[i]) - y;
         const double sq = dx * dx + dy * dy;
         if (sq <= bestSq) {
             const double d = std::sqrt(sq);

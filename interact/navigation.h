@@ -1,6 +1,6 @@
 #pragma once
 // The arithmetic of the map's pointer and key handlers, on plain values.
-#include "data/mapdata.h"
+#include "view/screenpositions.h"
 #include "view/viewstate.h"
 
 #include <cstdint>
@@ -11,10 +11,10 @@ namespace nav {
 // Key codes the map's key handler acts on.
 enum Key : int { Left = 37, Up = 38, Right = 39, Down = 40, KeypadPlus = 107, KeypadMinus = 109 };
 
-// The hover hit test: the index of the system whose stored screen position is
-// nearest to (x, y), twips; the lowest index wins a tie; when none is nearer
-// than `within` (the map's width), system 0.
-int32_t NearestSystem(const std::vector<SolarSystem>& systems, double x, double y, double within);
+// The hover hit test: the index of the system whose projected screen position
+// is nearest to (x, y), twips; the lowest index wins a tie; when none is
+// nearer than `within` (the map's width), system 0.
+int32_t NearestSystem(const ScreenPositions& positions, double x, double y, double within);
 
 // One pan step on one axis: offset + delta / zoom, nearest integer, halves to
 // even, held at the 32-bit limits. A zoom of 0 cannot divide: RuntimeError.

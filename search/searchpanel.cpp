@@ -16,7 +16,7 @@ constexpr int64_t ShowWindowAbove = 500;
 
 } // namespace
 
-SearchPanel::SearchPanel(MapData& data, LoadQueue& loads, SearchControls controls,
+SearchPanel::SearchPanel(MapData& data, LoadRunner& loads, SearchControls controls,
                          std::function<void(int32_t)> selectSystem, std::function<void(int32_t)> showSystemMenu,
                          QObject* parent)
     : QObject(parent), m_data(data), m_loads(loads), m_c(controls), m_selectSystem(std::move(selectSystem)),
@@ -34,23 +34,14 @@ SearchPanel::SearchPanel(MapData& data, LoadQueue& loads, SearchControls control
 
 void SearchPanel::RequestSearch()
 {
-    m_loads.request(LoadQueue::Search, [this] { runFromQueue(); });
+    m_loads.request(LoadRunner::Search, [this] { runFromQueue(); });
 }
 
 void SearchPanel::runFromQueue()
 {
     // A search that waited in the queue shows its own error, so the loads
-    // queued after it still run; only the program ending stops them.
-    bool ending = false;
-    app::RunHandler([this, &ending] {
-        try {
-            RunSearch();
-        } catch (const app::EndRequested&) {
-            ending = true;
-        }
-    });
-    if (ending)
-        throw app::EndRequested{};
+    // queued after it still run; the runner stops them if the program ends.
+    app::RunHandler([this] { RunSearch(); });
 }
 
 void SearchPanel::RunSearch()
@@ -66,7 +57,6 @@ void SearchPanel::RunSearch()
         throw RuntimeError("No map is open");
     std::unique_ptr<Recordset> rs = OpenSearch(*m_data.MapDatabase, m_c.txtFilter->text().toStdString(), kind);
 
-    LoadingScope loading(m_data);
     LoadProgress& progress = m_data.progress();
     progress.setBusy(true);
     m_c.lvSearch->listModel()->Clear();
@@ -86,7 +76,7 @@ void SearchPanel::fill(Recordset& rs)
         const int64_t n = rs.RecordCount();
         if (n > INT32_MAX)
             throw OverflowError();
-        progress.setVisible(n > ShowWindowAbove);
+        progress.setProgressVisible(n > ShowWindowAbove);
         progress.SetupDisplay(QStringLiteral("Loading Search result..."), int32_t(n));
         lv.setVisible(false);
         rs.MoveFirst();
@@ -112,13 +102,13 @@ void SearchPanel::fill(Recordset& rs)
         }
         model.Publish();
         lv.setVisible(true);
-        progress.setVisible(false);
+        progress.setProgressVisible(false);
     } catch (...) {
         // The rows read so far stay in the list; the caller shows the error.
         progress.setBusy(false);
         model.Publish();
         lv.setVisible(true);
-        progress.setVisible(false);
+        progress.setProgressVisible(false);
         throw;
     }
 }

@@ -3,7 +3,7 @@
 // search (system, constellation, region), the filter text, the Search button
 // and the result list. The main window creates the controls and hands them
 // over; the panel wires their handlers and runs the searches.
-#include "toolkit/loadqueue.h"
+#include "toolkit/loadrunner.h"
 #include "data/mapdata.h"
 #include "search/searchlist.h"
 
@@ -28,16 +28,16 @@ class SearchPanel : public QObject {
     Q_OBJECT
 public:
     // selectSystem and showSystemMenu receive the index of a system in
-    // data.SolarSystems: the first when a result is double-clicked, the
+    // data.SolarSystems(): the first when a result is double-clicked, the
     // second when the right mouse button is released over the list.
-    SearchPanel(MapData& data, LoadQueue& loads, SearchControls controls, std::function<void(int32_t)> selectSystem,
+    SearchPanel(MapData& data, LoadRunner& loads, SearchControls controls, std::function<void(int32_t)> selectSystem,
                 std::function<void(int32_t)> showSystemMenu, QObject* parent = nullptr);
 
     // Runs the search the controls describe and fills the list, now. Errors
     // reach the caller, with the pointer, the list and the loading window put
     // back first.
     void RunSearch();
-    // What the Search button and Enter do: RunSearch through the load queue,
+    // What the Search button and Enter do: RunSearch through the load runner,
     // so it waits for a running load; a failed search shows its message.
     void RequestSearch();
 
@@ -58,7 +58,7 @@ private:
     bool selectedSystem(int32_t& index) const;
 
     MapData& m_data;
-    LoadQueue& m_loads;
+    LoadRunner& m_loads;
     SearchControls m_c;
     std::function<void(int32_t)> m_selectSystem;
     std::function<void(int32_t)> m_showSystemMenu;

@@ -7,8 +7,8 @@ class QWidget;
 
 namespace app {
 
-// Thrown from a yield when the program is ending in the middle of a load;
-// RunHandler lets it pass silently.
+// Thrown by LoadRunner::checkpoint after a yield when the program is ending
+// in the middle of a load; RunHandler lets it pass silently.
 struct EndRequested {};
 
 void RunHandler(const std::function<void()>& handler);

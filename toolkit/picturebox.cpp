@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -51,14 +52,29 @@ void PictureBox::Cls()
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, uint32_t rgb)
 {
-    LinePx(m_image, toDevice(x1), toDevice(y1), toDevice(x2), toDevice(y2), ToQRgb(rgb));
-    update();
+    const int px1 = toDevice(x1), py1 = toDevice(y1), px2 = toDevice(x2), py2 = toDevice(y2);
+    LinePx(m_image, px1, py1, px2, py2, ToQRgb(rgb));
+    updateDevice(std::min(px1, px2), std::min(py1, py2), std::max(px1, px2), std::max(py1, py2));
 }
 
 void PictureBox::PSet(double x, double y, uint32_t rgb)
 {
-    PSetPx(m_image, toDevice(x), toDevice(y), ToQRgb(rgb));
-    update();
+    const int px = toDevice(x), py = toDevice(y);
+    PSetPx(m_image, px, py, ToQRgb(rgb));
+    updateDevice(px, py, px, py);
+}
+
+void PictureBox::updateDevice(int left, int top, int right, int bottom)
+{
+    // Device pixels to the widget's logical pixels that cover them, clipped
+    // to the widget; nothing of the image outside it shows anyway.
+    const double dpr = m_image.devicePixelRatio();
+    const auto clamp = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
+    const int l = clamp(std::floor(left / dpr), width()), t = clamp(std::floor(top / dpr), height());
+    const int r = clamp(std::ceil((double(right) + 1) / dpr), width());
+    const int b = clamp(std::ceil((double(bottom) + 1) / dpr), height());
+    if (r > l && b > t)
+        update(QRect(l, t, r - l, b - t));
 }
 
 namespace {

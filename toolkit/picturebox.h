@@ -20,8 +20,9 @@ public:
     // Clears the picture to the background colour.
     void Cls();
     // A solid one-pixel line between two absolute points, both ends included.
+    // Repaints only the line's bounding rectangle.
     void Line(double x1, double y1, double x2, double y2, uint32_t rgb);
-    // Sets one point.
+    // Sets one point; repaints only that point.
     void PSet(double x, double y, uint32_t rgb);
 
     // Device pixels per twip, and the device-pixel coordinate of a twip position.
@@ -52,6 +53,8 @@ protected:
 
 private:
     void ensureImage();
+    // Schedules a repaint of the device-pixel rectangle, both corners included.
+    void updateDevice(int left, int top, int right, int bottom);
 
     QImage m_image;
     uint32_t m_back = 0xFFFFFF;

@@ -3,6 +3,7 @@
 // into the picture box's image each time.
 #include "data/mapdata.h"
 #include "toolkit/picturebox.h"
+#include "view/screenpositions.h"
 #include "view/viewstate.h"
 
 #include <array>
@@ -16,16 +17,19 @@ struct MapDisplay {
 
 // Every jump of a shown type, in order, as a solid line in its type's colour
 // between the screen positions (twips) of its two systems; clipped at the
-// picture's edges. Systems must already be projected; jump indices must be valid.
-void DrawJumps(PictureBox& pic, const std::vector<SolarSystem>& systems, const std::vector<Jump>& jumps,
+// picture's edges. Jump indices must be valid positions.
+void DrawJumps(PictureBox& pic, const ScreenPositions& positions, const std::vector<Jump>& jumps,
                const std::array<uint32_t, 3>& jumpColors, const std::array<bool, 3>& shown);
 
 // Every star, in order, as one point at its screen position, coloured by the
-// star display: default, luminosity or security.
-void DrawSystems(PictureBox& pic, const std::vector<SolarSystem>& systems, int starDisplay);
+// star display: default, luminosity or security. `positions` holds one
+// position per system.
+void DrawSystems(PictureBox& pic, const std::vector<SolarSystem>& systems, const ScreenPositions& positions,
+                 int starDisplay);
 
-// The whole map: clears the picture, projects the systems for its size, draws
-// the jumps (unless skipJumps) and then the stars on top. Does not allocate.
-void RenderMap(PictureBox& pic, std::vector<SolarSystem>& systems, const std::vector<Jump>& jumps,
-               const std::array<uint32_t, 3>& jumpColors, const ViewState& view, const MapDisplay& display,
-               bool skipJumps);
+// The whole map: clears the picture, projects the systems for its size into
+// `positions`, draws the jumps (unless skipJumps) and then the stars on top.
+// Allocates nothing once `positions` has the catalogue's size.
+void RenderMap(PictureBox& pic, const std::vector<SolarSystem>& systems, ScreenPositions& positions,
+               const std::vector<Jump>& jumps, const std::array<uint32_t, 3>& jumpColors, const ViewState& view,
+               const MapDisplay& display, bool skipJumps);

@@ -2,6 +2,7 @@
 // Where the map is looked at from, and the projection of map units onto the
 // map picture in twips.
 #include "data/mapdata.h"
+#include "view/screenpositions.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,8 +13,10 @@ struct ViewState {
     int32_t offsetY = -1000;
 };
 
-// Writes screenX/screenY of every system: the picture's centre (width and
-// height in twips) shifted by the offset, plus the map position, all scaled by
-// the zoom; rounded to the nearest twip, halves to even. Positions beyond the
-// 32-bit range stick at its limits. One pass, no allocation.
-void ProjectSystems(std::vector<SolarSystem>& systems, const ViewState& v, float width, float height);
+// Writes the screen position of every system into `out` (resized to the
+// catalogue): the picture's centre (width and height in twips) shifted by the
+// offset, plus the map position, all scaled by the zoom; rounded to the
+// nearest twip, halves to even. Positions beyond the 32-bit range stick at its
+// limits. One pass; allocates only when the catalogue's size changed.
+void ProjectSystems(const std::vector<SolarSystem>& systems, const ViewState& v, float width, float height,
+                    ScreenPositions& out);

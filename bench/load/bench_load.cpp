@@ -129,6 +129,8 @@ std::vector<JumpRow> floorJumps(sqlite3* db)
 // ---- The benchmarks ----
 
 using Clock = std::chrono::steady_clock;
+// The screen the catalogue is scaled to, in twips.
+const QSizeF Screen{19200, 12000};
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 void report(benchmark::State& state, double pathSeconds, double floorSeconds, double readSeconds, size_t rows)
@@ -144,7 +146,7 @@ void report(benchmark::State& state, double pathSeconds, double floorSeconds, do
 void Catalogue(benchmark::State& state)
 {
     const std::string& path = maps().path(int(state.range(0)));
-    QuietProgress progress(QSizeF{19200, 12000});
+    QuietProgress progress;
     double pathSeconds = 0, floorSeconds = 0, readSeconds = 0;
     size_t rows = 0;
     for (auto _ : state) {
@@ -157,16 +159,16 @@ void Catalogue(benchmark::State& state)
         floorRows = {};
 
         // Each load fills a fresh MapData, as start-up does.
-        auto data = std::make_unique<MapData>(progress);
+        auto data = std::make_unique<MapData>(progress, Screen);
         const auto t2 = Clock::now();
         data->MapDatabase = Database::Open(path);
         data->SystemRecordset = data->MapDatabase->OpenRecordset("SELECT * FROM qry_LoadStarArray");
         const auto tRead = Clock::now();
         data->LoadSolarSystems();
-        benchmark::DoNotOptimize(data->SolarSystems.data());
+        benchmark::DoNotOptimize(data->SolarSystems().data());
         const auto t3 = Clock::now();
         readSeconds += seconds(t2, tRead);
-        rows = data->SolarSystems.size();
+        rows = data->SolarSystems().size();
         if (rows == 0 || data->SystemKeys.Count() != rows) {
             state.SkipWithError("the catalogue did not load");
             break;
@@ -185,8 +187,8 @@ void Catalogue(benchmark::State& state)
 void LoadJumps(benchmark::State& state)
 {
     const std::string& path = maps().path(int(state.range(0)));
-    QuietProgress progress(QSizeF{19200, 12000});
-    MapData data(progress);
+    QuietProgress progress;
+    MapData data(progress, Screen);
     data.MapDatabase = Database::Open(path);
     data.SystemRecordset = data.MapDatabase->OpenRecordset("SELECT * FROM qry_LoadStarArray");
     data.LoadSolarSystems();

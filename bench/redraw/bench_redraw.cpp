@@ -42,6 +42,8 @@ const std::array<uint32_t, 3> JumpColours{0x0000ff, 0x00ff00, 0xff0000};
 struct Map {
     std::vector<SolarSystem> systems;
     std::vector<Jump> jumps;
+    ScreenPositions positions; // the path's projection
+    std::vector<int32_t> floorX, floorY; // the floor's projection
 };
 
 // Systems on a jittered grid covering the picture (a little beyond its edges)
@@ -145,22 +147,27 @@ void floorRender(QImage& img, double scale, Map& m, bool skipJumps)
     const double zoom = View.zoom;
     const double cx = double(float(PicW * 15) / 2) + View.offsetX * zoom;
     const double cy = roundSaturated(double(float(PicH * 15) / 2) + View.offsetY * zoom);
-    for (SolarSystem& s : m.systems) {
-        s.screenX = roundSaturated(cx + s.mapX * zoom);
-        s.screenY = roundSaturated(s.mapY * zoom + cy);
+    const size_t n = m.systems.size();
+    m.floorX.resize(n);
+    m.floorY.resize(n);
+    int32_t* xs = m.floorX.data();
+    int32_t* ys = m.floorY.data();
+    for (size_t i = 0; i < n; ++i) {
+        xs[i] = roundSaturated(cx + m.systems[i].mapX * zoom);
+        ys[i] = roundSaturated(m.systems[i].mapY * zoom + cy);
     }
     if (!skipJumps) {
         const QRgb colour[3] = {PictureBox::ToQRgb(JumpColours[0]), PictureBox::ToQRgb(JumpColours[1]),
                                 PictureBox::ToQRgb(JumpColours[2])};
         for (const Jump& j : m.jumps) {
-            const SolarSystem &a = m.systems[size_t(j.fromSystem)], &b = m.systems[size_t(j.toSystem)];
-            line(r, pixelOf(a.screenX, scale), pixelOf(a.screenY, scale), pixelOf(b.screenX, scale),
-                 pixelOf(b.screenY, scale), colour[j.jumpType]);
+            const size_t a = size_t(j.fromSystem), b = size_t(j.toSystem);
+            line(r, pixelOf(xs[a], scale), pixelOf(ys[a], scale), pixelOf(xs[b], scale), pixelOf(ys[b], scale),
+                 colour[j.jumpType]);
         }
     }
     const QRgb star = PictureBox::ToQRgb(DefaultStarColor);
-    for (const SolarSystem& s : m.systems) {
-        const int x = pixelOf(s.screenX, scale), y = pixelOf(s.screenY, scale);
+    for (size_t i = 0; i < n; ++i) {
+        const int x = pixelOf(xs[i], scale), y = pixelOf(ys[i], scale);
         if (unsigned(x) < unsigned(r.w) && unsigned(y) < unsigned(r.h))
             r.bits[y * r.stride + x] = star;
     }
@@ -194,7 +201,7 @@ void Redraw(benchmark::State& state)
     const MapDisplay display;
 
     // Both draw the same picture, so the floor does neither more nor less.
-    RenderMap(pic, m.systems, m.jumps, JumpColours, View, display, skipJumps);
+    RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, skipJumps);
     QImage floorImage(pic.image().size(), QImage::Format_RGB32);
     floorRender(floorImage, pic.devicePixelsPerTwip(), m, skipJumps);
     if (floorImage != pic.image()) {
@@ -211,7 +218,7 @@ void Redraw(benchmark::State& state)
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
         const long before = allocations.load(std::memory_order_relaxed);
-        RenderMap(pic, m.systems, m.jumps, JumpColours, View, display, skipJumps);
+        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, skipJumps);
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
         allocs += allocations.load(std::memory_order_relaxed) - before;

@@ -170,8 +170,8 @@ struct World {
     std::vector<std::string> fragments;
 
     frmLoading loading;
-    MapData data{loading};
-    LoadQueue loads;
+    MapData data{loading, QSizeF{19200, 12000}};
+    LoadRunner loads;
     QWidget window;
     SearchControls controls;
     std::unique_ptr<SearchPanel> panel;

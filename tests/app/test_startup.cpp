@@ -1,6 +1,7 @@
 #include "toolkit/application.h"
 #include "app/frmmain.h"
 #include "app/startup.h"
+#include "view/colors.h"
 #include "tests/fixtures/tempdir.h"
 #include "tools/mapmaker.h"
 
@@ -60,12 +61,13 @@ TEST_F(StartupTest, StartsAndShowsTheMainWindow)
     EXPECT_EQ(program.loading().lblSpash->text(), "Loading...");
     EXPECT_EQ(app::CurrentMousePointer(), app::Default);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(program.data().SolarSystems.size(), 2u);
+    EXPECT_EQ(program.data().SolarSystems().size(), 2u);
     EXPECT_EQ(program.data().Jumps.size(), 2u);
-    EXPECT_EQ(program.data().JumpColors[0], 51u + 256 * 51 + 65536 * 51);
-    EXPECT_DOUBLE_EQ(main->view.zoom, 0.25);
-    EXPECT_EQ(main->view.offsetX, 2540);
-    EXPECT_EQ(main->view.offsetY, -1000);
+    EXPECT_EQ(JumpColors[0], 51u + 256 * 51 + 65536 * 51);
+    const ViewState& view = main->mapPanel().view();
+    EXPECT_DOUBLE_EQ(view.zoom, 0.25);
+    EXPECT_EQ(view.offsetX, 2540);
+    EXPECT_EQ(view.offsetY, -1000);
 
     // Closing the main window ends the program through ShutDown.
     main->close();
@@ -120,10 +122,10 @@ TEST_F(StartupTest, ClosingTheWindowDuringAJumpReloadEndsCleanly)
     frmMain* main = program.mainWindow();
     // The close arrives while "All" reloads: at the reload's first yield.
     QTimer::singleShot(0, main, [main] { main->close(); });
-    main->optJumpDisplay[0]->click();
+    main->mapPanel().controls().optJumpDisplay[0]->click();
     EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(program.data().isLoading());
     EXPECT_FALSE(program.loads().busy());
+    EXPECT_TRUE(program.loads().ending());
     EXPECT_FALSE(main->isVisible());
     EXPECT_FALSE(program.loading().isVisible());
     // The reload stopped where the close reached it, at its first yield.

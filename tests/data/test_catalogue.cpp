@@ -13,6 +13,8 @@ namespace {
 
 // Coordinates are divided by this after multiplying by the screen size.
 constexpr double D = 6e17;
+// A 1280 x 960 screen, in twips.
+const QSizeF Screen{19200, 14400};
 
 class CatalogueTest : public ::testing::Test {
 protected:
@@ -33,7 +35,7 @@ protected:
 
     TempDir dir;
     RecordingProgress progress;
-    MapData data{progress};
+    MapData data{progress, Screen};
 };
 
 } // namespace
@@ -42,10 +44,10 @@ TEST_F(CatalogueTest, OneRowLoadsEntryZero)
 {
     makeMap(1);
     data.OpenMapData(path());
-    ASSERT_EQ(data.SolarSystems.size(), 1u);
-    EXPECT_EQ(data.SolarSystems[0].name, "Sys1");
-    EXPECT_EQ(data.SolarSystems[0].constellationName, "Const Ten");
-    EXPECT_EQ(data.SolarSystems[0].regionName, "Region One");
+    ASSERT_EQ(data.SolarSystems().size(), 1u);
+    EXPECT_EQ(data.SolarSystems()[0].name, "Sys1");
+    EXPECT_EQ(data.SolarSystems()[0].constellationName, "Const Ten");
+    EXPECT_EQ(data.SolarSystems()[0].regionName, "Region One");
     EXPECT_EQ(progress.max, 1);
     EXPECT_EQ(progress.value, 0);
     EXPECT_TRUE(progress.updates.empty());
@@ -58,7 +60,7 @@ TEST_F(CatalogueTest, ProgressEvery251Rows)
     struct Case { int rows; std::vector<int32_t> updates; };
     for (const Case& c : {Case{250, {}}, Case{251, {250}}, Case{753, {250, 501, 752}}}) {
         RecordingProgress p;
-        MapData d(p);
+        MapData d(p, Screen);
         makeMap(c.rows);
         d.OpenMapData(path());
         EXPECT_EQ(p.updates, c.updates) << c.rows;
@@ -76,7 +78,7 @@ TEST_F(CatalogueTest, ProgressEvery251Rows)
 
 TEST_F(CatalogueTest, CoordinatesScaleToTheScreenRoundingHalfToEven)
 {
-    const double W = progress.screen.width(), H = progress.screen.height();
+    const double W = Screen.width(), H = Screen.height();
     {
         mapmaker::FixtureMap map(path());
         map.addRegion(1, "R");
@@ -88,7 +90,7 @@ TEST_F(CatalogueTest, CoordinatesScaleToTheScreenRoundingHalfToEven)
         sys(142, D / 2, D / 2);
     }
     data.OpenMapData(path());
-    const auto& s = data.SolarSystems;
+    const auto& s = data.SolarSystems();
     EXPECT_EQ(s[0].mapX, 2);
     EXPECT_EQ(s[0].mapY, 4);
     EXPECT_EQ(s[1].mapX, -2);
@@ -96,7 +98,6 @@ TEST_F(CatalogueTest, CoordinatesScaleToTheScreenRoundingHalfToEven)
     EXPECT_EQ(s[2].mapX, -W / 2);
     EXPECT_EQ(s[3].mapX, W / 2);
     EXPECT_EQ(s[3].mapY, H / 2);
-    EXPECT_EQ(s[3].screenX, 0);
     EXPECT_EQ(data.SystemKeys.Item("k142"), 3);
     EXPECT_FALSE(data.SystemKeys.Contains("142k"));
     EXPECT_FALSE(data.SystemKeys.Contains("k 142"));
@@ -106,8 +107,8 @@ TEST_F(CatalogueTest, MoreThan32767SystemsLoad)
 {
     makeMap(33000);
     data.OpenMapData(path());
-    ASSERT_EQ(data.SolarSystems.size(), 33000u);
-    EXPECT_EQ(data.SolarSystems[32999].solarsystemID, 33000);
+    ASSERT_EQ(data.SolarSystems().size(), 33000u);
+    EXPECT_EQ(data.SolarSystems()[32999].solarsystemID, 33000);
     EXPECT_EQ(data.LookupSystemIndex("k33000"), 32999);
 }
 
@@ -166,7 +167,7 @@ TEST_F(CatalogueTest, StartFailures)
         TempDir d;
         c.make(d.file("mapdata.mdb"));
         RecordingProgress p;
-        MapData m(p);
+        MapData m(p, Screen);
         EXPECT_THROW(m.OpenMapData(d.file("mapdata.mdb")), RuntimeError) << c.what;
         EXPECT_FALSE(p.busy) << c.what;
         m.CloseMapData();

@@ -1,5 +1,6 @@
 #include "toolkit/error.h"
 #include "data/mapdata.h"
+#include "toolkit/loadrunner.h"
 #include "tests/fixtures/recordingprogress.h"
 #include "tests/fixtures/tempdir.h"
 #include "tools/mapmaker.h"
@@ -32,7 +33,7 @@ protected:
 
     TempDir dir;
     RecordingProgress progress;
-    MapData data{progress};
+    MapData data{progress, QSizeF{19200, 14400}};
 };
 
 using mapmaker::JumpRow;
@@ -65,7 +66,7 @@ TEST_F(JumpsTest, LoadingWindowFromAThousandRows)
             m.addJumps(std::vector<JumpRow>(size_t(rows), JumpRow{1, 10, 1, 2, 10, 1}));
         });
         RecordingProgress p;
-        MapData d(p);
+        MapData d(p, QSizeF{19200, 14400});
         d.OpenMapData(dir.file("mapdata.mdb"));
         p.calls.clear();
         p.updates.clear();
@@ -116,21 +117,25 @@ TEST_F(JumpsTest, AnEndMissingFromTheCatalogueFails)
     EXPECT_THROW(open(), RuntimeError);
 }
 
-TEST_F(JumpsTest, ALoadStartedDuringALoadIsRefused)
+TEST_F(JumpsTest, ALoadAskedForDuringALoadWaitsForIt)
 {
     makeMap([](mapmaker::FixtureMap& m) {
         m.addJumps(std::vector<JumpRow>(300, JumpRow{1, 10, 1, 2, 10, 1}));
+        m.addJump(-5, 20, 4, 3, 11, 1);
     });
     open();
-    bool refused = false;
+    // Loads run through the load runner; one asked for during a yield of
+    // another is not run on top of it but after it.
+    LoadRunner loads;
+    bool refused = false, asked = false;
     progress.onYield = [&] {
-        try {
-            data.LoadRegionJumps(1);
-        } catch (const RuntimeError&) {
-            refused = true;
-        }
+        if (asked)
+            return;
+        asked = true;
+        loads.request(LoadRunner::Jumps, [&] { data.LoadRegionJumps(1); });
+        refused = loads.pending(LoadRunner::Jumps) && data.JumpRecordset->AbsolutePosition() == 250;
     };
-    data.LoadAllJumps();
+    loads.request(LoadRunner::Jumps, [&] { data.LoadAllJumps(); });
     EXPECT_TRUE(refused);
-    EXPECT_EQ(data.Jumps.size(), 300u);
+    EXPECT_EQ(data.Jumps.size(), 300u); // the rows leaving region 1
 }

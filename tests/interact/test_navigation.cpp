@@ -7,15 +7,13 @@
 #include <limits>
 
 namespace {
-std::vector<SolarSystem> at(std::initializer_list<std::pair<int, int>> points)
+ScreenPositions at(std::initializer_list<std::pair<int, int>> points)
 {
-    std::vector<SolarSystem> v;
-    for (auto [x, y] : points) {
-        SolarSystem s;
-        s.screenX = x;
-        s.screenY = y;
-        v.push_back(s);
-    }
+    ScreenPositions v;
+    v.resize(points.size());
+    size_t i = 0;
+    for (auto [x, y] : points)
+        v.set(i++, x, y);
     return v;
 }
 } // namespace

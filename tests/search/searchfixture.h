@@ -41,7 +41,7 @@ public:
     std::vector<std::string> calls;
     std::function<void()> onYield;
 
-    void setVisible(bool v) override { calls.push_back(std::string("visible ") + (v ? "1" : "0")); }
+    void setProgressVisible(bool v) override { calls.push_back(std::string("visible ") + (v ? "1" : "0")); }
     void setLabel(const QString& t) override { calls.push_back("label " + t.toStdString()); }
     void setValue(int32_t v) override { calls.push_back("value " + std::to_string(v)); }
     void setMax(int32_t m) override { calls.push_back("max " + std::to_string(m)); }
@@ -56,7 +56,6 @@ public:
         busy = b;
         calls.push_back(std::string("busy ") + (b ? "1" : "0"));
     }
-    QSizeF screenTwips() const override { return {15360, 11520}; }
 
     // The calls other than setBusy, which the tests check separately.
     std::vector<std::string> withoutBusy() const

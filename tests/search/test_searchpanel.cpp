@@ -92,8 +92,8 @@ protected:
 
     TempMap m_map;
     RecordingProgress m_progress;
-    MapData m_data{m_progress};
-    LoadQueue m_loads;
+    MapData m_data{m_progress, QSizeF{15360, 11520}};
+    LoadRunner m_loads;
     QWidget m_window;
     SearchControls m_controls;
     std::unique_ptr<SearchPanel> m_panel;
@@ -199,7 +199,7 @@ TEST_F(SearchPanelTest, ErrorMidFillPutsEverythingBackAndReachesTheCaller)
     EXPECT_FALSE(m_controls.lvSearch->isHidden());
     EXPECT_EQ(m_progress.withoutBusy().back(), "visible 0");
     EXPECT_EQ(list().rowCount(), 300);
-    EXPECT_FALSE(m_data.isLoading());
+    EXPECT_FALSE(m_loads.busy());
 
     // From the button the error is shown and the next search runs normally.
     m_controls.cmdSearch->click();

@@ -61,12 +61,13 @@ protected:
     }
     void render(const MapDisplay& display = {}, bool skipJumps = false)
     {
-        RenderMap(pic, systems, jumps, colours, view, display, skipJumps);
+        RenderMap(pic, systems, positions, jumps, colours, view, display, skipJumps);
     }
     QRgb at(int x, int y) const { return pic.image().pixel(x, y); }
 
     PictureBox pic;
     std::vector<SolarSystem> systems;
+    ScreenPositions positions;
     std::vector<Jump> jumps;
     std::array<uint32_t, 3> colours{Red, Green, Blue};
     ViewState view{1.0, -W * 15 / 2, -H * 15 / 2};
@@ -75,7 +76,7 @@ protected:
 TEST_F(TinyMap, JumpsInTheirColoursWithStarsOnTop)
 {
     render();
-    EXPECT_EQ(systems[4].screenX, 80 * 15 + 7);
+    EXPECT_EQ(positions.x(4), 80 * 15 + 7);
     EXPECT_EQ(at(30, 10), q(Red));
     EXPECT_EQ(at(50, 25), q(Green));
     EXPECT_EQ(at(30, 40), q(Blue));
@@ -156,18 +157,19 @@ TEST_F(TinyMap, TwipsBecomePixelsRoundedDown)
     for (const auto& c : cases) {
         pic.Cls();
         std::vector<SolarSystem> one(1);
-        one[0].screenX = c.twips;
-        one[0].screenY = 20 * 15;
-        DrawSystems(pic, one, 0);
+        ScreenPositions oneAt;
+        oneAt.resize(1);
+        oneAt.set(0, c.twips, 20 * 15);
+        DrawSystems(pic, one, oneAt, 0);
         for (int x = 0; x < W; ++x)
             EXPECT_EQ(at(x, 20), x == c.pixel ? q(DefaultStarColor) : Back) << c.twips << " twips, column " << x;
     }
     // A vertical jump just left of the picture stays out of it.
     pic.Cls();
-    std::vector<SolarSystem> ends(2);
-    ends[0].screenX = ends[1].screenX = -1;
-    ends[0].screenY = 0;
-    ends[1].screenY = H * 15 - 1;
+    ScreenPositions ends;
+    ends.resize(2);
+    ends.set(0, -1, 0);
+    ends.set(1, -1, H * 15 - 1);
     DrawJumps(pic, ends, {{0, 1, SystemJump}}, colours, {true, true, true});
     for (int y = 0; y < H; ++y)
         EXPECT_EQ(at(0, y), Back) << y;
@@ -178,14 +180,12 @@ TEST_F(TinyMap, LinesBetweenFarPointsShowTheirCrossing)
     // At a huge zoom every jump runs between points far outside the picture;
     // only the part across it is drawn (stepping whole lines would take minutes).
     constexpr int32_t Min = std::numeric_limits<int32_t>::min(), Max = std::numeric_limits<int32_t>::max();
-    std::vector<SolarSystem> far;
+    ScreenPositions far;
     std::vector<Jump> farJumps;
     auto link = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         far.resize(far.size() + 2);
-        far[far.size() - 2].screenX = x1;
-        far[far.size() - 2].screenY = y1;
-        far.back().screenX = x2;
-        far.back().screenY = y2;
+        far.set(far.size() - 2, x1, y1);
+        far.set(far.size() - 1, x2, y2);
         farJumps.push_back({int32_t(far.size() - 2), int32_t(far.size() - 1), SystemJump});
     };
     link(Min, 300, Max, 300);
@@ -200,8 +200,8 @@ TEST_F(TinyMap, LinesBetweenFarPointsShowTheirCrossing)
     QImage expected = linereference::blank(W, H);
     auto floorPx = [](int32_t t) { return int64_t(std::floor(double(t) / 15.0)); };
     for (const Jump& j : farJumps) {
-        const SolarSystem &a = far[size_t(j.fromSystem)], &b = far[size_t(j.toSystem)];
-        linereference::crossing(floorPx(a.screenX), floorPx(a.screenY), floorPx(b.screenX), floorPx(b.screenY), W, H,
+        const size_t a = size_t(j.fromSystem), b = size_t(j.toSystem);
+        linereference::crossing(floorPx(far.x(a)), floorPx(far.y(a)), floorPx(far.x(b)), floorPx(far.y(b)), W, H,
                                 [&](int64_t x, int64_t y) { expected.setPixel(int(x), int(y), q(Red)); });
     }
     for (int x = 0; x < W; ++x)

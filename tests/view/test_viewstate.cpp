@@ -47,9 +47,11 @@ TEST_P(Projection, GivesScreenTwips)
     std::vector<SolarSystem> systems(3);
     systems[1].mapX = c.mapX;
     systems[1].mapY = c.mapY;
-    ProjectSystems(systems, c.view, 3495.0f, 2535.0f);
-    EXPECT_EQ(systems[1].screenX, c.screenX);
-    EXPECT_EQ(systems[1].screenY, c.screenY);
+    ScreenPositions at;
+    ProjectSystems(systems, c.view, 3495.0f, 2535.0f, at);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_EQ(at.x(1), c.screenX);
+    EXPECT_EQ(at.y(1), c.screenY);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesignPicture, Projection, ::testing::ValuesIn(projectionCases),
@@ -66,19 +68,24 @@ TEST(Projection, WritesEverySystemAndNothingElse)
     for (int i = 0; i < 4; ++i) {
         systems[size_t(i)].mapX = 4 * i;
         systems[size_t(i)].mapY = -4 * i;
-        systems[size_t(i)].screenX = 99;
         systems[size_t(i)].luminosity = i;
     }
-    ProjectSystems(systems, ViewState{}, 3495.0f, 2535.0f);
+    // Stale positions of a larger catalogue are replaced, and the array shrinks to it.
+    ScreenPositions at;
+    at.resize(6);
+    for (size_t i = 0; i < 6; ++i)
+        at.set(i, 99, 99);
+    ProjectSystems(systems, ViewState{}, 3495.0f, 2535.0f, at);
+    ASSERT_EQ(at.size(), 4u);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(systems[size_t(i)].screenX, 2382 + i + (i == 1 || i == 3 ? 1 : 0)) << i;
-        EXPECT_EQ(systems[size_t(i)].screenY, 1018 - i) << i;
+        EXPECT_EQ(at.x(size_t(i)), 2382 + i + (i == 1 || i == 3 ? 1 : 0)) << i;
+        EXPECT_EQ(at.y(size_t(i)), 1018 - i) << i;
         EXPECT_EQ(systems[size_t(i)].mapX, 4 * i);
         EXPECT_EQ(systems[size_t(i)].luminosity, i);
     }
     std::vector<SolarSystem> none;
-    ProjectSystems(none, ViewState{}, 3495.0f, 2535.0f);
-    EXPECT_TRUE(none.empty());
+    ProjectSystems(none, ViewState{}, 3495.0f, 2535.0f, at);
+    EXPECT_EQ(at.size(), 0u);
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+#pragma once
+// The map and its display options: the map picture with the hover and
+// selection markers and panels, the star and jump display options, and the
+// system menu. The main window creates the controls and hands them over; the
+// panel wires their handlers and keeps the view: where the map is looked at
+// from, and where each system landed on the picture at the last projection.
+#include "data/mapdata.h"
+#include "toolkit/controls.h"
+#include "toolkit/loadrunner.h"
+#include "toolkit/picturebox.h"
+#include "view/screenpositions.h"
+#include "view/viewstate.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QObject>
+#include <QRadioButton>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+struct MapControls {
+    PictureBox* picMap = nullptr;
+    // The hover panel and ring, and the selection panel and ring, on the map.
+    AutoSizeLabel* lblDisplayOver = nullptr;
+    Shape* shpOver = nullptr;
+    AutoSizeLabel* lblDisplaySelect = nullptr;
+    Shape* shpSelect = nullptr;
+    // Star colours: Default (0), Luminosity (1), Security Level (2).
+    std::array<QRadioButton*, 3> optStarDisplay{};
+    // Jump scope: All (0), Selected Region (1), Selected Constellation (2).
+    std::array<QRadioButton*, 3> optJumpDisplay{};
+    // Jump types drawn, by JumpType.
+    std::array<QCheckBox*, 3> chkJumpTypeDisplay{};
+    // The system menu and its two items.
+    QMenu* popMnuSystem = nullptr;
+    QAction* popMnuSystemSelect = nullptr;
+    QAction* popMnuSystemAddWp = nullptr;
+};
+
+class MapPanel : public QObject {
+    Q_OBJECT
+public:
+    // Starts with the start-up view and system 0 selected and hovered; draws
+    // nothing until the first RedrawMap.
+    MapPanel(MapData& data, LoadRunner& loads, MapControls controls, QObject* parent = nullptr);
+
+    // Clears the map, projects every system, draws the jumps unless skipped,
+    // draws the stars and puts the selection marker back on the selected star.
+    void RedrawMap(bool skipJumps);
+    // Rewrites both information panels from the selected and hovered systems.
+    void UpdateInfoPanels();
+
+    // Makes a system the selection: marker, panels and, under a limited jump
+    // scope, the jumps of its region or constellation when its constellation
+    // differs from the previous selection's. Does not redraw.
+    void SelectSystem(int32_t index);
+    // Opens the system menu for a system; returns when it has closed.
+    void ShowSystemMenu(int32_t index);
+
+    // The selected and the hovered system, as catalogue indices.
+    int32_t selectedSystem() const;
+    int32_t hoveredSystem() const;
+
+    // View state: twips per map unit, and map units added before scaling.
+    // A change shows at the next RedrawMap.
+    ViewState& view() { return m_view; }
+    const ViewState& view() const { return m_view; }
+    // Screen positions (twips) of every system at the last projection.
+    const ScreenPositions& positions() const { return m_positions; }
+
+    // Pointer anchor (twips) of the last press or pan step, and whether a
+    // right-button release may open the system menu.
+    float anchorX() const { return m_anchorX; }
+    int32_t anchorY() const { return m_anchorY; }
+    bool menuArmed() const { return m_menuArmed; }
+
+    // The map's handlers, as the input adapter calls them (positions in twips).
+    void picMap_MouseDown(int button, int shift, float x, float y);
+    void picMap_MouseMove(int button, int shift, float x, float y);
+    void picMap_MouseUp(int button, int shift, float x, float y);
+    void picMap_DblClick();
+    void picMap_KeyDown(int keyCode, int shift);
+
+    // How the system menu pops up; tests replace it to choose an item.
+    std::function<void(QMenu*)> popupMenu;
+
+    const MapControls& controls() const { return m_c; }
+
+private:
+    void connectHandlers();
+    void HoverStep(float x, float y);
+    void panel_MouseDown(AutoSizeLabel* panel, int button, float x, float y);
+    void panel_MouseMove(AutoSizeLabel* panel, int button, float x, float y);
+    void optJumpDisplay_Click(int index);
+    // Runs a jump reload through the load runner; one that has to wait for a
+    // running load redraws after it, since its requester's redraw came first.
+    void requestJumps(std::function<void()> load, bool redraw);
+    // Moves a ring onto a system's screen position.
+    void ring(Shape* shape, int32_t index);
+
+    MapData& m_data;
+    LoadRunner& m_loads;
+    MapControls m_c;
+    ViewState m_view{0.25, 2540, -1000};
+    ScreenPositions m_positions;
+    QString m_menuTag; // the system the menu was last opened for
+    float m_anchorX = 0;
+    int32_t m_anchorY = 0;
+    bool m_menuArmed = false;
+};
