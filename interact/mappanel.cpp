@@ -102,7 +102,7 @@ void MapPanel::RedrawMap(bool skipJumps)
     for (size_t i = 0; i < 3; ++i)
         display.jumpTypeShown[i] = m_c.chkJumpTypeDisplay[i]->isChecked();
     RenderMap(*m_c.picMap, m_data.SolarSystems(), m_positions, m_data.Jumps, JumpColors, m_view, display,
-              skipJumps);
+              skipJumps, overlays);
     ring(m_c.shpSelect, selectedSystem());
 }
 
@@ -181,6 +181,7 @@ void MapPanel::SelectSystem(int32_t index)
     m_c.shpSelect->Tag = IndexToTag(index);
     ring(m_c.shpSelect, index);
     UpdateInfoPanels();
+    emit systemSelected(index);
     if (previous.constellationID == next.constellationID)
         return;
     if (m_c.optJumpDisplay[1]->isChecked()) {

@@ -8,6 +8,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/loadrunner.h"
 #include "toolkit/picturebox.h"
+#include "view/mapdrawing.h"
 #include "view/screenpositions.h"
 #include "view/viewstate.h"
 
@@ -86,6 +87,15 @@ public:
 
     // How the system menu pops up; tests replace it to choose an item.
     std::function<void(QMenu*)> popupMenu;
+
+    // What other panels add to every redraw (the route, the names).
+    MapOverlays overlays;
+
+signals:
+    // A system became the selection, from any source (map, menu, a list row).
+    void systemSelected(int32_t index);
+
+public:
 
     const MapControls& controls() const { return m_c; }
 

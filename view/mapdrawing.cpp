@@ -88,12 +88,16 @@ void DrawSystems(PictureBox& pic, const std::vector<SolarSystem>& systems, const
 
 void RenderMap(PictureBox& pic, const std::vector<SolarSystem>& systems, ScreenPositions& positions,
                const std::vector<Jump>& jumps, const std::array<uint32_t, 3>& jumpColors, const ViewState& view,
-               const MapDisplay& display, bool skipJumps)
+               const MapDisplay& display, bool skipJumps, const MapOverlays& overlays)
 {
     pic.Cls();
     ProjectSystems(systems, view, float(pic.width() * 15), float(pic.height() * 15), positions);
     if (!skipJumps)
         drawJumps(pic, positions, jumps, jumpColors, display.jumpTypeShown);
+    if (overlays.underStars)
+        overlays.underStars(pic, positions);
     drawSystems(pic, systems, positions, display.starDisplay);
+    if (overlays.overStars)
+        overlays.overStars(pic, positions, skipJumps);
     pic.changed();
 }
