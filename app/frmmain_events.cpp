@@ -62,7 +62,7 @@ void frmMain::HoverStep(float x, float y)
 {
     const auto& systems = m_data.SolarSystems;
     int32_t best = 0;
-    skipOnError([&] { best = nav::NearestSystem(systems, x, y, twips::FromPixel(picMap->width())); });
+    skipOnError([&] { best = nav::NearestSystem(systems, x, y, TwipsWidth(picMap)); });
     skipOnError([&] {
         const SolarSystem& s = systems.at(size_t(best));
         shpOver->Move(s.screenX - 30.0, s.screenY - 30.0);

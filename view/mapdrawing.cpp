@@ -1,5 +1,6 @@
 #include "view/mapdrawing.h"
 
+#include "toolkit/controls.h"
 #include "view/colors.h"
 
 namespace {
@@ -87,7 +88,7 @@ void RenderMap(PictureBox& pic, std::vector<SolarSystem>& systems, const std::ve
                bool skipJumps)
 {
     pic.Cls();
-    ProjectSystems(systems, view, float(pic.width() * 15), float(pic.height() * 15));
+    ProjectSystems(systems, view, float(TwipsWidth(&pic)), float(TwipsHeight(&pic)));
     if (!skipJumps)
         drawJumps(pic, systems, jumps, jumpColors, display.jumpTypeShown);
     drawSystems(pic, systems, display.starDisplay);
