@@ -99,7 +99,10 @@ TEST_F(MainWindowTest, StartsWithSystemZeroSelectedAndHovered)
     EXPECT_EQ(window->shpOver->Tag, "0");
     EXPECT_EQ(window->lblDisplaySelect->Caption(),
               "::[ Alpha ]::\r\nSecurity: 0.45\r\nTen constellation\r\nRegion One region");
-    EXPECT_TRUE(window->picMap->hasFocus() || !window->isActiveWindow());
+    // Once the window is active, the keys go to the map without a click.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(window->picMap->hasFocus());
 }
 
 TEST_F(MainWindowTest, HoverRingsTheNearestStar)
