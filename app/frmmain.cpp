@@ -55,6 +55,7 @@ std::array<QRadioButton*, 3> optionGroup(QWidget* frame, const std::array<const 
     for (int i = 0; i < 3; ++i) {
         opts[i] = place(new QRadioButton(QString::fromUtf8(captions[i]), frame), rects[i][0], rects[i][1], rects[i][2],
                         rects[i][3]);
+        opts[i]->setStyle(ButtonStyle());
         group->addButton(opts[i], i);
     }
     opts[0]->setChecked(true);
@@ -112,6 +113,7 @@ void frmMain::createControls()
     const std::array<const char*, 3> jumpTypes = {"System Jumps", "Constellation Jumps", "Region Jumps"};
     for (int i = 0; i < 3; ++i) {
         chkJumpTypeDisplay[i] = place(new QCheckBox(QString::fromUtf8(jumpTypes[i]), jumps), 120, 1260 + 300 * i, 1815, 195);
+        chkJumpTypeDisplay[i]->setStyle(ButtonStyle());
         chkJumpTypeDisplay[i]->setChecked(true);
     }
     picJumpColorLegend = place(new QWidget(jumps), 1860, 1260, 435, 855);

@@ -3,7 +3,10 @@
 #include "toolkit/convert.h"
 #include "toolkit/twips.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QVariant>
@@ -12,6 +15,31 @@
 #include <optional>
 
 QColor ToQColor(uint32_t rgb) { return QColor(int(rgb & 0xff), int((rgb >> 8) & 0xff), int((rgb >> 16) & 0xff)); }
+
+namespace {
+
+class NarrowCaptionGapStyle : public QProxyStyle {
+public:
+    NarrowCaptionGapStyle() : QProxyStyle(QApplication::style()->name()) {}
+    int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override
+    {
+        if (m == PM_CheckBoxLabelSpacing || m == PM_RadioButtonLabelSpacing)
+            return 4;
+        return QProxyStyle::pixelMetric(m, opt, w);
+    }
+};
+
+} // namespace
+
+QStyle* ButtonStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new NarrowCaptionGapStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 QString IndexToTag(int32_t index) { return QString::number(index); }
 

@@ -3,6 +3,7 @@
 // themselves to their caption, legend lines and a tab control whose pages
 // cover the whole control, so children are placed relative to its corner.
 #include <QLabel>
+#include <QStyle>
 #include <QTabBar>
 #include <QWidget>
 
@@ -112,6 +113,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
 };
+
+// The application's style with the narrow gap between an option button's or
+// a check box's indicator and its caption that the controls were laid out
+// for; set on those controls so that their captions keep their room.
+QStyle* ButtonStyle();
 
 // The colour R + 256*G + 65536*B as a QColor.
 QColor ToQColor(uint32_t rgb);
