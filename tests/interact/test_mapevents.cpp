@@ -240,9 +240,10 @@ TEST_F(MapEventsTest, EveryControlHasTheOneFontAndItsCaptionFits)
         EXPECT_LE(fm.height(), c.button->height());
         // The jump legend lies over the check boxes' right ends: their
         // captions end before it.
-        if (qobject_cast<QCheckBox*>(c.button))
+        if (qobject_cast<QCheckBox*>(c.button)) {
             EXPECT_LE(c.button->x() + room.left() + fm.horizontalAdvance(caption), w.picJumpColorLegend->x())
                 << "caption " << fm.horizontalAdvance(caption) << " px from " << c.button->x() + room.left();
+        }
     }
     const QFontMetrics small(w.lblSecurityColorLegend->font());
     EXPECT_LE(small.height(), w.lblSecurityColorLegend->height());
