@@ -177,7 +177,6 @@ bool StarMapSession::mapLaidOut()
 void StarMapSession::measure()
 {
     client = desk.clientRect(mainWindow);
-    mapTwips = pictureTwips(outerSize());
     if (shot.isNull())
         shot = desk.screenshot();
     // The picture ends where the window's own background (its top left
@@ -191,6 +190,12 @@ void StarMapSession::measure()
     while (inside(origin.x(), origin.y() + h))
         ++h;
     picture = QRect(origin, QSize(w, h));
+    // The picture's twips come from the outer size it was laid out for: the
+    // window's own, or, while the toolkit still holds an older frame (just
+    // after maximizing), the one the picture's pixels give back: its width is
+    // outer - 174.33 rounded, its height outer - 30.
+    const QSize outer = outerSize();
+    mapTwips = pictureTwips(picture.size() == expectedPicture(outer) ? outer : QSize(w + 174, h + 30));
 }
 
 QPoint StarMapSession::starAt(StarIndex s) const { return starAt(s, view); }
