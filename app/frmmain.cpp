@@ -19,10 +19,18 @@ constexpr uint32_t White = 0xFFFFFF;
 
 uint32_t FromQColor(const QColor& c) { return uint32_t(c.red()) + 256u * c.green() + 65536u * c.blue(); }
 
-QFont smallFont()
+// The controls were sized for an 8-point dialog font and a 6.75-point small
+// font. Liberation Sans (package fonts-liberation2) has the widths the
+// captions were fitted to; every control uses it at one of the two sizes.
+constexpr const char* ControlFamily = "Liberation Sans";
+constexpr double ControlPoints = 8;
+constexpr double SmallPoints = 6.75;
+
+QFont controlFont(double points)
 {
-    QFont f(QStringLiteral("Small Fonts"));
-    f.setPointSizeF(6.75);
+    QFont f(QString::fromLatin1(ControlFamily));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
     f.setWeight(QFont::Normal);
     f.setItalic(false);
     f.setUnderline(false);
@@ -45,6 +53,7 @@ std::array<QRadioButton*, 3> optionGroup(QWidget* frame, const std::array<const 
     for (int i = 0; i < 3; ++i) {
         opts[i] = place(new QRadioButton(QString::fromUtf8(captions[i]), frame), rects[i][0], rects[i][1], rects[i][2],
                         rects[i][3]);
+        opts[i]->setStyle(ButtonStyle());
         group->addButton(opts[i], i);
     }
     opts[0]->setChecked(true);
@@ -68,10 +77,7 @@ frmMain::~frmMain() = default;
 
 void frmMain::createControls()
 {
-    // The controls were sized for an 8-point dialog font.
-    QFont dialogFont = font();
-    dialogFont.setPointSizeF(8);
-    setFont(dialogFont);
+    setFont(controlFont(ControlPoints));
     picMap = place(new PictureBox(this), 750, 900, 3495, 2535);
     picMap->setBackColor(Black);
     picMap->Cls();
@@ -95,7 +101,7 @@ void frmMain::createControls()
     picSecurityColorLegend->Cls();
     lblSecurityColorLegend =
         place(new ScaleLabel(QStringLiteral("1          0        -1"), stars), 1500, 1080, 795, 165);
-    lblSecurityColorLegend->setFont(smallFont());
+    lblSecurityColorLegend->setFont(controlFont(SmallPoints));
 
     auto* jumps = place(new QGroupBox(QStringLiteral("Jumps"), display), 60, 1680, 2355, 2295);
     frmMapDisplaySetting[1] = jumps;
@@ -104,10 +110,14 @@ void frmMain::createControls()
     const std::array<const char*, 3> jumpTypes = {"System Jumps", "Constellation Jumps", "Region Jumps"};
     for (int i = 0; i < 3; ++i) {
         chkJumpTypeDisplay[i] = place(new QCheckBox(QString::fromUtf8(jumpTypes[i]), jumps), 120, 1260 + 300 * i, 1815, 195);
+        chkJumpTypeDisplay[i]->setStyle(ButtonStyle());
         chkJumpTypeDisplay[i]->setChecked(true);
     }
     picJumpColorLegend = place(new QWidget(jumps), 1860, 1260, 435, 855);
+    // Its own black background: the tab page's button-face role would
+    // otherwise be inherited and fill it light grey.
     picJumpColorLegend->setAutoFillBackground(true);
+    picJumpColorLegend->setBackgroundRole(QPalette::Window);
     QPalette black = picJumpColorLegend->palette();
     black.setColor(QPalette::Window, Qt::black);
     picJumpColorLegend->setPalette(black);
@@ -120,7 +130,7 @@ void frmMain::createControls()
                                   {{{120, 240, 2175, 315}, {120, 540, 2175, 315}, {120, 840, 2175, 315}}});
     txtFilter = place(new QLineEdit(frmSrchOption), 120, 1200, 1455, 285);
     cmdSearch = place(new QPushButton(QStringLiteral("Search"), frmSrchOption), 1650, 1200, 615, 285);
-    cmdSearch->setFont(smallFont());
+    cmdSearch->setFont(controlFont(SmallPoints));
     lvSearch = place(new SearchListView(search), 60, 2040, 2355, 4905);
 
     // The system menu, only ever opened as a pop-up.
@@ -129,19 +139,19 @@ void frmMain::createControls()
     popMnuSystemAddWp = popMnuSystem->addAction(QStringLiteral("Waypoint"));
     popMnuSystemAddWp->setEnabled(false);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             optStarDisplay[0], optStarDisplay[1], optStarDisplay[2], optJumpDisplay[0],
-             optJumpDisplay[1], optJumpDisplay[2], chkJumpTypeDisplay[0], chkJumpTypeDisplay[1],
-             chkJumpTypeDisplay[2], optSearchFilter[0], optSearchFilter[1], optSearchFilter[2], cmdSearch})
-        FitCaption(w);
+    // Picture boxes take the focus like the other controls.
+    picSecurityColorLegend->setFocusPolicy(Qt::StrongFocus);
+    picJumpColorLegend->setFocusPolicy(Qt::StrongFocus);
 
-    // Keyboard focus order; the map comes first so its keys work at once.
+    // Keyboard focus order, as the layout numbers it (labels and frames take
+    // no focus); the map comes first so its keys work at once.
     const std::vector<QWidget*> order = {picMap,           ssTabProperty->tabBar(), optStarDisplay[0],
                                          optStarDisplay[1], optStarDisplay[2],      lvSearch,
                                          optSearchFilter[0], optSearchFilter[1],    optSearchFilter[2],
                                          optJumpDisplay[0], optJumpDisplay[1],      optJumpDisplay[2],
                                          chkJumpTypeDisplay[0], chkJumpTypeDisplay[1], chkJumpTypeDisplay[2],
-                                         txtFilter,         cmdSearch};
+                                         picJumpColorLegend, picSecurityColorLegend, txtFilter,
+                                         cmdSearch};
     for (size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     picMap->setFocus();
@@ -180,17 +190,12 @@ void frmMain::Form_Resize()
         return;
     m_laidOutFor = frameGeometry().size();
     const QSizeF outer = outerSizeTwips();
-    const QRect filter = frmSrchOption->geometry();
     const MainLayout l = ComputeMainLayout(float(outer.width()), float(outer.height()),
-                                           float(twips::FromPixel(ssTabProperty->width())),
-                                           float(twips::FromPixel(filter.top())),
-                                           float(twips::FromPixel(filter.height())));
+                                           float(TwipsWidth(ssTabProperty)), float(TwipsTop(frmSrchOption)),
+                                           float(TwipsHeight(frmSrchOption)));
     SetTwipsGeometry(picMap, l.mapLeft, l.mapTop, l.mapWidth, l.mapHeight);
-    const QRect tab = ssTabProperty->geometry();
-    SetTwipsGeometry(ssTabProperty, l.tabLeft, twips::FromPixel(tab.top()), twips::FromPixel(tab.width()), l.tabHeight);
-    const QRect list = lvSearch->geometry();
-    SetTwipsGeometry(lvSearch, twips::FromPixel(list.left()), twips::FromPixel(list.top()),
-                     twips::FromPixel(list.width()), l.listHeight);
+    SetTwipsGeometry(ssTabProperty, l.tabLeft, TwipsTop(ssTabProperty), TwipsWidth(ssTabProperty), l.tabHeight);
+    SetTwipsGeometry(lvSearch, TwipsLeft(lvSearch), TwipsTop(lvSearch), TwipsWidth(lvSearch), l.listHeight);
     m_map->RedrawMap(false);
 }
 

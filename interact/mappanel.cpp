@@ -109,7 +109,7 @@ void MapPanel::RedrawMap(bool skipJumps)
 void MapPanel::HoverStep(float x, float y)
 {
     int32_t best = 0;
-    skipOnError([&] { best = nav::NearestSystem(m_positions, x, y, twips::FromPixel(m_c.picMap->width())); });
+    skipOnError([&] { best = nav::NearestSystem(m_positions, x, y, TwipsWidth(m_c.picMap)); });
     skipOnError([&] { ring(m_c.shpOver, best); });
     skipOnError([&] { m_c.shpOver->setVisible(true); });
     skipOnError([&] { m_c.shpOver->Tag = IndexToTag(best); });

@@ -2,7 +2,8 @@
 # Installs the Debian packages the project needs, when any is missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev libgl-dev libsqlite3-dev googletest libgtest-dev libgmock-dev
-      libbenchmark-dev libx11-dev xvfb xdotool openbox imagemagick fonts-dejavu-core)
+      libbenchmark-dev libx11-dev xvfb xdotool openbox imagemagick fonts-dejavu-core
+      fonts-liberation2 locales)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

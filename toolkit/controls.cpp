@@ -3,23 +3,47 @@
 #include "toolkit/convert.h"
 #include "toolkit/twips.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
+#include <QVariant>
+
+#include <cmath>
+#include <optional>
 
 QColor ToQColor(uint32_t rgb) { return QColor(int(rgb & 0xff), int((rgb >> 8) & 0xff), int((rgb >> 16) & 0xff)); }
+
+namespace {
+
+class NarrowCaptionGapStyle : public QProxyStyle {
+public:
+    NarrowCaptionGapStyle() : QProxyStyle(QApplication::style()->name()) {}
+    int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override
+    {
+        if (m == PM_CheckBoxLabelSpacing || m == PM_RadioButtonLabelSpacing)
+            return 4;
+        return QProxyStyle::pixelMetric(m, opt, w);
+    }
+};
+
+} // namespace
+
+QStyle* ButtonStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new NarrowCaptionGapStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 QString IndexToTag(int32_t index) { return QString::number(index); }
 
 int32_t TagToIndex(const QString& tag) { return conv::ToInt32(conv::TextToNumber(tag.toStdString())); }
-
-void FitCaption(QWidget* w)
-{
-    QFont f = w->font();
-    auto fits = [&] { w->setFont(f); return w->sizeHint().width() <= w->width(); };
-    while (!fits() && f.pointSizeF() > 6.5)
-        f.setPointSizeF(f.pointSizeF() - 0.25);
-}
 
 void ScaleLabel::paintEvent(QPaintEvent*)
 {
@@ -34,10 +58,71 @@ void ScaleLabel::paintEvent(QPaintEvent*)
     }
 }
 
+namespace {
+
+// The twips a widget was placed at, and the pixel rectangle that gave.
+constexpr const char* TwipsRectProperty = "twipsRect";
+constexpr const char* PixelRectProperty = "twipsPixelRect";
+
+// The twips rectangle while the widget still has the pixels it was given.
+std::optional<QRectF> keptTwips(const QWidget* w)
+{
+    const QVariant twipsRect = w->property(TwipsRectProperty);
+    if (!twipsRect.isValid() || w->property(PixelRectProperty).toRect() != w->geometry())
+        return std::nullopt;
+    return twipsRect.toRectF();
+}
+
+} // namespace
+
 void SetTwipsGeometry(QWidget* w, double left, double top, double width, double height)
 {
-    w->setGeometry(twips::ToPixel(left), twips::ToPixel(top), std::max(0, twips::ToPixel(width)),
-                   std::max(0, twips::ToPixel(height)));
+    const QRect px(twips::ToPixel(left), twips::ToPixel(top), std::max(0, twips::ToPixelSize(width)),
+                   std::max(0, twips::ToPixelSize(height)));
+    w->setProperty(TwipsRectProperty, QRectF(left, top, width, height));
+    w->setProperty(PixelRectProperty, px);
+    w->setGeometry(px);
+}
+
+double TwipsLeft(const QWidget* w)
+{
+    const auto t = keptTwips(w);
+    return t ? t->left() : twips::FromPixel(w->x());
+}
+
+double TwipsTop(const QWidget* w)
+{
+    const auto t = keptTwips(w);
+    return t ? t->top() : twips::FromPixel(w->y());
+}
+
+double TwipsWidth(const QWidget* w)
+{
+    const auto t = keptTwips(w);
+    return t ? t->width() : twips::FromPixel(w->width());
+}
+
+double TwipsHeight(const QWidget* w)
+{
+    const auto t = keptTwips(w);
+    return t ? t->height() : twips::FromPixel(w->height());
+}
+
+std::vector<QPoint> EllipseOutline(int w, int h)
+{
+    const double cx = w / 2.0, cy = h / 2.0, rx = w / 2.0, ry = h / 2.0;
+    auto inside = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return false;
+        const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+        return dx * dx + dy * dy <= 1.0;
+    };
+    std::vector<QPoint> outline;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (inside(x, y) && !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1)))
+                outline.emplace_back(x, y);
+    return outline;
 }
 
 Shape::Shape(QWidget* parent, double left, double top, double width, double height, uint32_t borderColor)
@@ -57,11 +142,14 @@ void Shape::Move(double left, double top)
 
 void Shape::paintEvent(QPaintEvent*)
 {
+    // One device pixel wide, in the exact outline colour; the inside is left
+    // alone, so the map shows through it.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ToQColor(m_color), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
+    const qreal dpr = devicePixelRatioF();
+    p.scale(1 / dpr, 1 / dpr);
+    const QColor c = ToQColor(m_color);
+    for (const QPoint& px : EllipseOutline(int(std::lround(width() * dpr)), int(std::lround(height() * dpr))))
+        p.fillRect(QRect(px, QSize(1, 1)), c);
 }
 
 AutoSizeLabel::AutoSizeLabel(QWidget* parent, double left, double top, uint32_t foreColor, uint32_t backColor)

@@ -3,14 +3,28 @@
 // themselves to their caption, legend lines and a tab control whose pages
 // cover the whole control, so children are placed relative to its corner.
 #include <QLabel>
+#include <QStyle>
 #include <QTabBar>
 #include <QWidget>
 
 #include <cstdint>
 #include <vector>
 
-// Places a widget at a rectangle given in twips relative to its parent.
+// Places a widget at a rectangle given in twips relative to its parent: the
+// pixel that contains its left and top edges, the nearest whole number of
+// pixels for its width and height. The widget keeps the twips it was given,
+// and the accessors below read them back exactly while its pixel geometry is
+// still the one they gave; otherwise they read its pixels as twips.
 void SetTwipsGeometry(QWidget* w, double left, double top, double width, double height);
+double TwipsLeft(const QWidget* w);
+double TwipsTop(const QWidget* w);
+double TwipsWidth(const QWidget* w);
+double TwipsHeight(const QWidget* w);
+
+// The pixels of a one-pixel ellipse outline drawn without smoothing in a box of
+// w x h pixels, the way a shape control draws its circle: a pixel is on the
+// outline when its centre lies inside the ellipse and a neighbour's does not.
+std::vector<QPoint> EllipseOutline(int w, int h);
 
 // A circle outline that takes no pointer events. Left and Top are kept in
 // twips exactly; the widget shows at the pixel that contains them.
@@ -100,9 +114,10 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-// Where the nearest available font is wider than the one a control was sized
-// for, makes its font smaller, down to a readable minimum, until the caption fits.
-void FitCaption(QWidget* w);
+// The application's style with the narrow gap between an option button's or
+// a check box's indicator and its caption that the controls were laid out
+// for; set on those controls so that their captions keep their room.
+QStyle* ButtonStyle();
 
 // The colour R + 256*G + 65536*B as a QColor.
 QColor ToQColor(uint32_t rgb);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <clocale>
 #include <cstdio>
 #include <limits>
 
@@ -75,13 +76,35 @@ double TextToNumber(std::string_view text)
     return 0;
 }
 
+void AppendDoubleText(double v, std::string& out)
+{
+    if (v == 0) {
+        out += '0'; // also for -0
+        return;
+    }
+    char buf[40];
+    if (!std::isfinite(v)) {
+        std::snprintf(buf, sizeof buf, "%G", v);
+        out += buf;
+        return;
+    }
+    // 15 significant digits, shortest form, exponent letter as printf's %G
+    // writes it; only the decimal separator comes from the regional settings.
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    (void)ec;
+    for (const char* p = buf; p != end; ++p) {
+        if (*p == '.')
+            out += localeconv()->decimal_point;
+        else
+            out += *p == 'e' ? 'E' : *p;
+    }
+}
+
 std::string DoubleToText(double v)
 {
-    if (v == 0)
-        return "0"; // also for -0
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", v);
-    return buf;
+    std::string s;
+    AppendDoubleText(v, s);
+    return s;
 }
 
 std::string IntToText(int64_t v)

@@ -26,8 +26,11 @@ int32_t AddInt32(int32_t a, int32_t b);
 double TextToNumber(std::string_view text);
 
 // The general conversion of a double to text: shortest form with at most 15
-// significant digits, no trailing zeros, "0.5" not ".5", "-1" not "-1.0".
+// significant digits, no trailing zeros, "0.5" not ".5", "-1" not "-1.0", with
+// the decimal separator of the user's regional settings (the C locale's).
 std::string DoubleToText(double v);
+// The same text, appended to `out` (no allocation of its own).
+void AppendDoubleText(double v, std::string& out);
 
 // Decimal text of an integer, '-' for negatives, no blanks.
 std::string IntToText(int64_t v);

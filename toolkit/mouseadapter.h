@@ -3,8 +3,10 @@
 // MouseUp with the button that changed (1 left, 2 right, 4 middle), MouseMove
 // with the sum of the held buttons, DblClick in place of a double click's
 // second press (its release follows as MouseUp), and KeyDown with the key
-// codes the program knows (arrows 37-40, keypad plus 107, keypad minus 109).
-// Positions are twips in the widget's own coordinates.
+// codes the program knows (arrows 37-40, keypad plus 107, keypad minus 109;
+// a key with no code of its own gives 0). Positions are twips in the widget's
+// own coordinates. A target that takes focus by click gets it when it is
+// pressed itself; a press on a child that takes no focus leaves it where it was.
 #include <QObject>
 
 #include <functional>
@@ -28,4 +30,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_target;
+    bool m_clickFocus = false;
 };

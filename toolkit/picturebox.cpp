@@ -47,6 +47,7 @@ void PictureBox::Cls()
 {
     ensureImage();
     m_image.fill(ToQRgb(m_back));
+    ++m_clsCount;
     update();
 }
 

@@ -19,6 +19,9 @@ public:
 
     // Clears the picture to the background colour.
     void Cls();
+    // How many times the picture was cleared: every redraw starts with a Cls,
+    // so a caller can tell whether and how often the map was drawn.
+    uint64_t clsCount() const { return m_clsCount; }
     // A solid one-pixel line between two absolute points, both ends included.
     // Repaints only the line's bounding rectangle.
     void Line(double x1, double y1, double x2, double y2, uint32_t rgb);
@@ -58,5 +61,6 @@ private:
 
     QImage m_image;
     uint32_t m_back = 0xFFFFFF;
+    uint64_t m_clsCount = 0;
     double m_scale = 1.0 / 15.0;
 };

@@ -1,5 +1,6 @@
 #include "view/mapdrawing.h"
 
+#include "toolkit/controls.h"
 #include "view/colors.h"
 
 namespace {
@@ -91,7 +92,7 @@ void RenderMap(PictureBox& pic, const std::vector<SolarSystem>& systems, ScreenP
                const MapDisplay& display, bool skipJumps, const MapOverlays& overlays)
 {
     pic.Cls();
-    ProjectSystems(systems, view, float(pic.width() * 15), float(pic.height() * 15), positions);
+    ProjectSystems(systems, view, float(TwipsWidth(&pic)), float(TwipsHeight(&pic)), positions);
     if (!skipJumps)
         drawJumps(pic, positions, jumps, jumpColors, display.jumpTypeShown);
     if (overlays.underStars)

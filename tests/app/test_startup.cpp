@@ -75,6 +75,25 @@ TEST_F(StartupTest, StartsAndShowsTheMainWindow)
     EXPECT_FALSE(program.data().SystemRecordset);
 }
 
+TEST_F(StartupTest, AMapWithNoJumpsOpensWithoutThem)
+{
+    {
+        mapmaker::FixtureMap map(dir.file("mapdata.mdb"));
+        map.addRegion(1, "Region One");
+        map.addConstellation(10, 1, "Const Ten");
+        map.addSystem(1, 1, 10, "Alpha", 1e17, 1e17, 3, 0.5);
+        map.addSystem(2, 1, 10, "Beta", -1e17, 2e17, 9, -0.2);
+    }
+    StarMapApp program;
+    ASSERT_TRUE(program.Main(dir.file("mapdata.mdb")));
+    EXPECT_TRUE(messages.empty());
+    ASSERT_NE(program.mainWindow(), nullptr);
+    EXPECT_TRUE(program.mainWindow()->isVisible());
+    EXPECT_TRUE(program.data().Jumps.empty());
+    EXPECT_EQ(program.data().SolarSystems.size(), 2u);
+    program.mainWindow()->close();
+}
+
 TEST_F(StartupTest, AFailedStartShowsOneMessageAndReleasesEverything)
 {
     // No mapdata.mdb at all.

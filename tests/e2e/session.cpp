@@ -33,13 +33,19 @@ QColor securityColor(double s)
     return QColor(component(256 - (s + 1) * 128), component((s + 1) * 128), component(256 - std::abs(s) * 256));
 }
 
-QSize expectedPicture(QSize outer)
+QSizeF pictureTwips(QSize outer)
 {
     // Map: top 30, left 15 twips; height outer - 450; width outer less the
     // tab control (2475) and 140.
     const float w = std::max(float(outer.width() * 15.0) - 2475 - 140, 0.0f);
     const float h = std::max(float(outer.height() * 15.0) - 450, 0.0f);
-    return {twipsToPixel(w), twipsToPixel(h)};
+    return {w, h};
+}
+
+QSize expectedPicture(QSize outer)
+{
+    const QSizeF t = pictureTwips(outer);
+    return {int(std::nearbyint(t.width() / 15)), int(std::nearbyint(t.height() / 15))};
 }
 
 bool sameColor(QRgb p, const QColor& c, int tolerance)
@@ -184,14 +190,20 @@ void StarMapSession::measure()
     while (inside(origin.x(), origin.y() + h))
         ++h;
     picture = QRect(origin, QSize(w, h));
+    // The picture's twips come from the outer size it was laid out for: the
+    // window's own, or, while the toolkit still holds an older frame (just
+    // after maximizing), the one the picture's pixels give back: its width is
+    // outer - 174.33 rounded, its height outer - 30.
+    const QSize outer = outerSize();
+    mapTwips = pictureTwips(picture.size() == expectedPicture(outer) ? outer : QSize(w + 174, h + 30));
 }
 
-QPoint StarMapSession::starAt(StarIndex s) const { return starAt(s, view, picture.size()); }
+QPoint StarMapSession::starAt(StarIndex s) const { return starAt(s, view); }
 
-QPoint StarMapSession::starAt(StarIndex i, const View& v, QSize pic) const
+QPoint StarMapSession::starAt(StarIndex i, const View& v) const
 {
     const Star& s = Stars[size_t(i)];
-    const double w = float(pic.width() * 15.0), h = float(pic.height() * 15.0);
+    const double w = mapTwips.width(), h = mapTwips.height();
     const double cx = w / 2 + v.offsetX * v.zoom;
     const double cy = std::nearbyint(h / 2 + v.offsetY * v.zoom);
     const double x = std::nearbyint(cx + mapUnits(sourceX(s), ScreenTwipsW) * v.zoom);
@@ -207,10 +219,9 @@ QPoint StarMapSession::along(StarIndex a, StarIndex b, double t) const
 
 QPoint StarMapSession::tabControlPoint(std::initializer_list<std::array<int, 2>> nestedTwips, QPoint insidePx) const
 {
-    // The tab control's left edge is the map's width plus 30 twips, which
-    // always falls two pixels right of the picture's last column; its top is
-    // 60 twips down.
-    QPoint p(picture.left() + picture.width() + 1, client.top() + twipsToPixel(60));
+    // The tab control's left edge is the map's width plus 30 twips; its top
+    // is 60 twips down.
+    QPoint p(client.left() + twipsToPixel(mapTwips.width() + 30), client.top() + twipsToPixel(60));
     for (const auto& t : nestedTwips)
         p += QPoint(twipsToPixel(t[0]), twipsToPixel(t[1]));
     return p + insidePx;
@@ -239,13 +250,18 @@ bool StarMapSession::anyNear(const QImage& img, QPoint p, int radius, const std:
 
 bool StarMapSession::ringAround(const QImage& img, QPoint star, const QColor& color) const
 {
-    // The marker is 60 x 60 twips placed 30 twips up and left of the star.
-    int hits = 0;
-    for (int dy = -2; dy <= 1; ++dy)
-        for (int dx = -2; dx <= 1; ++dx)
-            if (img.valid(star + QPoint(dx, dy)) && tintedLike(img.pixel(star + QPoint(dx, dy)), color))
-                ++hits;
-    return hits >= 3;
+    // The marker is 60 x 60 twips placed 30 twips up and left of the star: a
+    // crisp one-pixel circle in exactly its colour, 4 x 4 pixels with open
+    // corners and an open middle.
+    const QPoint corner = star - QPoint(2, 2);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool outline = (x == 1 || x == 2) ? (y == 0 || y == 3) : (y == 1 || y == 2);
+            const QPoint p = corner + QPoint(x, y);
+            if (outline && !(img.valid(p) && sameColor(img.pixel(p), color)))
+                return false;
+        }
+    return true;
 }
 
 std::optional<int> StarMapSession::closeMain(std::chrono::milliseconds limit)

@@ -72,8 +72,10 @@ struct View {
     int32_t offsetY = -1000;
 };
 
-// The map picture's size in pixels that the resize handler gives an outer
-// window size in pixels (decorations included).
+// The map picture's size in twips that the resize handler gives an outer
+// window size in pixels (decorations included), and in pixels: the nearest
+// whole number of them.
+QSizeF pictureTwips(QSize outer);
 QSize expectedPicture(QSize outer);
 
 bool sameColor(QRgb pixel, const QColor& c, int tolerance = 0);
@@ -104,13 +106,14 @@ protected:
     // screen: the picture starts at the client's (1, 2).
     void measure();
 
-    // Screen positions, from the projection of the current view.
+    // Screen positions, from the projection of the current view on the
+    // picture's size in twips.
     QPoint starAt(StarIndex s) const;
-    QPoint starAt(StarIndex s, const View& v, QSize picture) const;
+    QPoint starAt(StarIndex s, const View& v) const;
     // A point of the line between two stars, `t` of the way.
     QPoint along(StarIndex a, StarIndex b, double t) const;
     // A control on the tab control: twips relative to the tab control,
-    // as frmMain places it (each step floors to whole pixels).
+    // as frmMain places it (each position floors to whole pixels).
     QPoint tabControlPoint(std::initializer_list<std::array<int, 2>> nestedTwips, QPoint insidePx) const;
 
     // Screenshots until `ready` holds for one (kept in `shot`), 5 s at most.
@@ -118,8 +121,9 @@ protected:
     QRgb pixel(QPoint p) const { return shot.pixel(p); }
     // Whether any pixel within `radius` of `p` satisfies `test`.
     bool anyNear(const QImage& img, QPoint p, int radius, const std::function<bool(QRgb)>& test) const;
-    // The hover (cyan) and selection (yellow) rings: a 4 x 4 pixel box whose
-    // top left is 2 pixels up and left of the star.
+    // The hover (R128 G255 B255) and selection (yellow) rings: a crisp 4 x 4
+    // pixel circle in exactly that colour whose top left is 2 pixels up and
+    // left of the star.
     bool ringAround(const QImage& img, QPoint star, const QColor& color) const;
 
     // Sends the close request to the main window and returns the exit status
@@ -133,6 +137,7 @@ protected:
     unsigned long mainWindow = 0;
     QRect client;  // screen coordinates of the main window's inside
     QRect picture; // screen coordinates of the map picture
+    QSizeF mapTwips; // its size in twips, from the window's outer size
     View view;
     QImage shot;
 };

@@ -5,7 +5,7 @@
 namespace e2e {
 namespace {
 
-const QColor HoverCyan(0, 255, 255);
+const QColor HoverCyan(128, 255, 255); // the hover ring; its panel's text is (0, 255, 255)
 const QColor SelectYellow(255, 255, 0);
 
 class MapTest : public StarMapSession {
@@ -97,8 +97,8 @@ TEST_F(MapTest, PanAndZoomMoveTheStarsAndDisplayOptionsChangeWhatIsDrawn)
     launch();
     auto starsAt = [&](const View& v) {
         return [&, v](const QImage& img) {
-            return sameColor(img.pixel(starAt(Beta, v, picture.size())), DefaultStar) &&
-                   sameColor(img.pixel(starAt(Epsilon, v, picture.size())), DefaultStar);
+            return sameColor(img.pixel(starAt(Beta, v)), DefaultStar) &&
+                   sameColor(img.pixel(starAt(Epsilon, v)), DefaultStar);
         };
     };
     auto lineAt = [&](StarIndex a, StarIndex b, const QColor& c) {

@@ -112,7 +112,10 @@ TEST_F(MainWindowTest, StartsWithSystemZeroSelectedAndHovered)
     EXPECT_EQ(c->shpOver->Tag, "0");
     EXPECT_EQ(c->lblDisplaySelect->Caption(),
               "::[ Alpha ]::\r\nSecurity: 0.45\r\nTen constellation\r\nRegion One region");
-    EXPECT_TRUE(c->picMap->hasFocus() || !frm->isActiveWindow());
+    // Once the window is active, the keys go to the map without a click.
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    EXPECT_TRUE(c->picMap->hasFocus());
 }
 
 TEST_F(MainWindowTest, HoverRingsTheNearestStar)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -40,7 +41,17 @@ TEST(Pan, RoundsHalfToEvenAndLosesSlowMovement)
                          {2540, 30, 40, 2541}, {2540, 15, 0.25, 2600}, {0, 15, -0.25, -60}})
         EXPECT_EQ(nav::PanOffset(c.offset, c.delta, c.zoom), c.out) << c.delta << " at " << c.zoom;
     EXPECT_THROW(nav::PanOffset(0, 15, 0), RuntimeError);
-    EXPECT_EQ(nav::PanOffset(std::numeric_limits<int32_t>::max(), 1e6, 0.01), std::numeric_limits<int32_t>::max());
+}
+
+TEST(Pan, AResultOutside32BitsFailsSoTheOffsetStays)
+{
+    constexpr int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    // Just inside either limit is a result; one beyond is an error, never a clamp.
+    EXPECT_EQ(nav::PanOffset(Max - 1000, 1000, 1), Max);
+    EXPECT_EQ(nav::PanOffset(Min + 1000, -1000, 1), Min);
+    EXPECT_THROW(nav::PanOffset(Max - 1000, 1001, 1), OverflowError);
+    EXPECT_THROW(nav::PanOffset(Min + 1000, -1001, 1), OverflowError);
+    EXPECT_THROW(nav::PanOffset(0, 15, 1e-9), OverflowError);
 }
 
 TEST(ZoomGesture, OneFactorPerStepAndNoNegativeZoom)
@@ -51,6 +62,26 @@ TEST(ZoomGesture, OneFactorPerStepAndNoNegativeZoom)
     EXPECT_DOUBLE_EQ(nav::ZoomGestureStep(0.28125, 0), 0.25); // sideways zooms out
     EXPECT_DOUBLE_EQ(nav::ZoomGestureStep(-0.05, 1), 0.01);
     EXPECT_DOUBLE_EQ(nav::ZoomGestureStep(-0.05, -1), 0.01);
+}
+
+TEST(ZoomGesture, AStepThatIsNotFiniteOrUnderflowsIsAbandoned)
+{
+    constexpr double Max = std::numeric_limits<double>::max(), Tiny = std::numeric_limits<double>::denorm_min();
+    EXPECT_EQ(nav::ZoomGestureStep(Max, 1), Max);
+    EXPECT_EQ(nav::ZoomGestureStep(-Max, 1), 0.01); // a negative result is still 0.01
+    EXPECT_EQ(nav::ZoomGestureStep(Tiny, -1), Tiny);
+    EXPECT_EQ(nav::ZoomGestureStep(0, 1), 0); // a zoom of 0 stays 0, as it always did
+    // Some 6,000 steps down from the start reach the largest zoom and stay there;
+    // as many back up give a usable zoom again.
+    double zoom = 0.25;
+    for (int i = 0; i < 7000; ++i)
+        zoom = nav::ZoomGestureStep(zoom, 1);
+    EXPECT_TRUE(std::isfinite(zoom));
+    EXPECT_GT(zoom, Max / 1.125);
+    for (int i = 0; i < 6030; ++i)
+        zoom = nav::ZoomGestureStep(zoom, -1);
+    EXPECT_GT(zoom, 0);
+    EXPECT_LT(zoom, 1e3);
 }
 
 TEST(KeySteps, ArrowsAndKeypad)

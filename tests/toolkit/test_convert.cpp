@@ -1,4 +1,5 @@
 #include "toolkit/convert.h"
+#include "tests/fixtures/commalocale.h"
 #include "toolkit/error.h"
 
 #include <gtest/gtest.h>
@@ -50,4 +51,18 @@ TEST(Convert, DoubleToTextIsShortestUpTo15Digits)
                          {1e20, "1E+20"}, {2.5e-7, "2.5E-07"}})
         EXPECT_EQ(conv::DoubleToText(c.in), c.out) << c.in;
     EXPECT_EQ(conv::IntToText(-5), "-5");
+}
+
+TEST(Convert, DoubleToTextUsesTheRegionalDecimalSeparator)
+{
+    CommaLocale comma;
+    std::string why;
+    if (!comma.enter(why))
+        GTEST_SKIP() << why;
+    EXPECT_EQ(conv::DoubleToText(0.45), "0,45");
+    EXPECT_EQ(conv::DoubleToText(-1), "-1");
+    EXPECT_EQ(conv::DoubleToText(2.5e-7), "2,5E-07");
+    std::string appended = "x";
+    conv::AppendDoubleText(-0.5, appended);
+    EXPECT_EQ(appended, "x-0,5");
 }

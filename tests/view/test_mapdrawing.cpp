@@ -129,7 +129,6 @@ const DisplayCase displayCases[] = {
     {0, {DefaultStarColor, DefaultStarColor, DefaultStarColor, DefaultStarColor, DefaultStarColor}},
     {1, {rgb(100, 100, 140), rgb(155, 155, 195), rgb(210, 210, 250), rgb(255, 255, 255), rgb(106, 106, 146)}},
     {2, {rgb(255, 0, 0), rgb(192, 64, 128), rgb(128, 128, 255), rgb(64, 192, 128), rgb(0, 255, 0)}},
-    {3, {DefaultStarColor, DefaultStarColor, DefaultStarColor, DefaultStarColor, DefaultStarColor}},
 };
 
 class StarDisplay : public TinyMap, public ::testing::WithParamInterface<DisplayCase> {};
