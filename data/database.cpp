@@ -47,14 +47,6 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, pattern->matches(std::string_view(t, size_t(sqlite3_value_bytes(argv[1])))));
 }
 
-} // namespace
-
-struct Database::Connection {
-    SqliteDb db;
-};
-
-namespace {
-
 // Checks that the path names a regular file before SQLite opens it: opening a
 // FIFO would wait for a writer, and a device or a folder is no map. The check
 // opens without blocking. Returns whether the database is in WAL journal mode.
@@ -85,7 +77,11 @@ bool checkMapFile(const std::string& path)
 std::string immutableUri(const std::string& path)
 {
     std::string uri = "file:";
-    for (const char ch : std::filesystem::absolute(path).string()) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    if (ec)
+        full = path;
+    for (const char ch : full.string()) {
         const auto c = static_cast<unsigned char>(ch);
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                            c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
@@ -104,6 +100,10 @@ std::string immutableUri(const std::string& path)
 
 } // namespace
 
+struct Database::Connection {
+    SqliteDb db;
+};
+
 Database::Database(std::unique_ptr<Connection> connection) : m_connection(std::move(connection)) {}
 
 std::unique_ptr<Database> Database::Open(const std::string& path, std::chrono::milliseconds lockedWait)
@@ -111,7 +111,8 @@ std::unique_ptr<Database> Database::Open(const std::string& path, std::chrono::m
     // A WAL map with no writer's log beside it is read as it stands. With a
     // log there (a writer at work), SQLite reads it the usual way, so the
     // writer's committed rows are seen.
-    const bool asItStands = checkMapFile(path) && !std::filesystem::exists(path + "-wal");
+    std::error_code noLog;
+    const bool asItStands = checkMapFile(path) && !std::filesystem::exists(path + "-wal", noLog);
     const std::string name = asItStands ? immutableUri(path) : path;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (asItStands ? SQLITE_OPEN_URI : 0);
     sqlite3* raw = nullptr;
