@@ -1,9 +1,19 @@
 #include "data/database.h"
 
-#include "toolkit/error.h"
+#include "data/sqlitehandles.h"
 #include "data/statement.h"
+#include "toolkit/error.h"
 
-#include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -37,61 +47,115 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, pattern->matches(std::string_view(t, size_t(sqlite3_value_bytes(argv[1])))));
 }
 
+// Checks that the path names a regular file before SQLite opens it: opening a
+// FIFO would wait for a writer, and a device or a folder is no map. The check
+// opens without blocking. Returns whether the database is in WAL journal mode.
+bool checkMapFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw RuntimeError("Cannot open " + path + ": " + std::generic_category().message(errno));
+    struct CloseFile {
+        int fd;
+        ~CloseFile() { ::close(fd); }
+    } closeFile{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw RuntimeError("Cannot open " + path + ": " + std::generic_category().message(errno));
+    if (!S_ISREG(st.st_mode))
+        throw RuntimeError("Cannot open " + path + ": not a regular file");
+    // The header names the journal mode: 2 in the format bytes is WAL.
+    unsigned char header[20] = {};
+    const ssize_t n = ::pread(fd, header, sizeof header, 0);
+    return n == ssize_t(sizeof header) && std::memcmp(header, "SQLite format 3", 16) == 0 &&
+           (header[18] == 2 || header[19] == 2);
+}
+
+// The path as a URI that tells SQLite the file will not change, so that it
+// reads a WAL map without making the -wal and -shm files beside it (which it
+// could not remove again, nor make in a read-only folder).
+std::string immutableUri(const std::string& path)
+{
+    std::string uri = "file:";
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    if (ec)
+        full = path;
+    for (const char ch : full.string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            uri += ch;
+        } else {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += Hex[c >> 4];
+            uri += Hex[c & 15];
+        }
+    }
+    uri += "?immutable=1";
+    return uri;
+}
+
 } // namespace
 
-std::unique_ptr<Database> Database::Open(const std::string& path)
+struct Database::Connection {
+    SqliteDb db;
+};
+
+Database::Database(std::unique_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+
+std::unique_ptr<Database> Database::Open(const std::string& path, std::chrono::milliseconds lockedWait)
 {
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string msg = "Cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        sqlite3_close(db);
-        throw RuntimeError(msg);
-    }
-    std::unique_ptr<Database> result(new Database(db));
+    // A WAL map with no writer's log beside it is read as it stands. With a
+    // log there (a writer at work), SQLite reads it the usual way, so the
+    // writer's committed rows are seen.
+    std::error_code noLog;
+    const bool asItStands = checkMapFile(path) && !std::filesystem::exists(path + "-wal", noLog);
+    const std::string name = asItStands ? immutableUri(path) : path;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (asItStands ? SQLITE_OPEN_URI : 0);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    SqliteDb db(raw);
+    if (rc != SQLITE_OK)
+        throw RuntimeError("Cannot open " + path + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc)));
+    // A writer's lock is waited out for a while before a read fails.
+    sqlite3_busy_timeout(db.get(), int(std::clamp<std::chrono::milliseconds::rep>(lockedWait.count(), 0, INT_MAX)));
     for (int args : {2, 3}) {
-        if (sqlite3_create_function(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
-                                    nullptr, nullptr) != SQLITE_OK)
-            fail(db, "Cannot install Like");
+        if (sqlite3_create_function(db.get(), "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                    likeFunction, nullptr, nullptr) != SQLITE_OK)
+            fail(db.get(), "Cannot install Like");
     }
-    return result;
+    return std::unique_ptr<Database>(new Database(std::make_unique<Connection>(Connection{std::move(db)})));
 }
 
-Database::~Database() { Close(); }
+Database::~Database() = default;
 
-void Database::Close()
-{
-    if (m_db) {
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-    }
-}
+void Database::Close() { m_connection.reset(); }
 
 std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view statement)
 {
-    if (!m_db)
+    if (!m_connection)
         throw RuntimeError("Database is closed");
+    sqlite3* const db = m_connection->db.get();
     const std::string text = sql::AdaptStatement(statement);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.c_str(), int(text.size()), &st, nullptr) != SQLITE_OK || !st) {
-        sqlite3_finalize(st);
-        fail(m_db, "Statement failed [" + std::string(statement) + "]");
-    }
-    struct Finalize {
-        sqlite3_stmt* s;
-        ~Finalize() { sqlite3_finalize(s); }
-    } guard{st};
+    sqlite3_stmt* raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(db, text.c_str(), int(text.size()), &raw, nullptr);
+    const SqliteStmt st(raw);
+    if (prepared != SQLITE_OK || !st)
+        fail(db, "Statement failed [" + std::string(statement) + "]");
 
     std::unique_ptr<Recordset> rs(new Recordset());
-    const int cols = sqlite3_column_count(st);
+    const int cols = sqlite3_column_count(st.get());
     rs->m_names.reserve(size_t(cols));
     for (int c = 0; c < cols; ++c)
-        rs->m_names.emplace_back(sqlite3_column_name(st, c));
+        rs->m_names.emplace_back(sqlite3_column_name(st.get(), c));
 
     Recordset::Cell* out = nullptr;
     Recordset::Cell* chunkEnd = nullptr;
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
         for (int c = 0; c < cols; ++c) {
             if (out == chunkEnd) {
                 rs->m_chunks.push_back(std::make_unique_for_overwrite<Recordset::Cell[]>(Recordset::ChunkCells));
@@ -100,7 +164,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view statement)
             }
             Recordset::Cell& cell = *out++;
             // One column lookup per cell; the value is read at once, on this thread.
-            sqlite3_value* v = sqlite3_column_value(st, c);
+            sqlite3_value* v = sqlite3_column_value(st.get(), c);
             switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
                 cell.type = Value::Type::Integer;
@@ -128,7 +192,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view statement)
         ++rs->m_rows;
     }
     if (rc != SQLITE_DONE)
-        fail(m_db, "Reading failed [" + std::string(statement) + "]");
+        fail(db, "Reading failed [" + std::string(statement) + "]");
     rs->m_seen = rs->m_rows > 0 ? 1 : 0;
     return rs;
 }

@@ -4,18 +4,22 @@
 // RecordCount, AbsolutePosition, fields by name).
 #include "data/value.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
 class Recordset;
 
 class Database {
 public:
-    // Opens an existing database file read-only; a missing or unreadable file is an error.
-    static std::unique_ptr<Database> Open(const std::string& path);
+    // Opens an existing database file read-only and never writes beside it; a
+    // missing or unreadable file, or a path that is no regular file (a FIFO,
+    // a device, a folder), is an error at once. While a writer holds the file
+    // locked, a read retries for up to lockedWait before it fails.
+    static std::unique_ptr<Database> Open(const std::string& path,
+                                          std::chrono::milliseconds lockedWait = std::chrono::seconds(5));
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -24,11 +28,13 @@ public:
     std::unique_ptr<Recordset> OpenRecordset(std::string_view statement);
 
     void Close();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_connection != nullptr; }
 
 private:
-    explicit Database(sqlite3* db) : m_db(db) {}
-    sqlite3* m_db = nullptr;
+    // The SQLite connection; its type stays in database.cpp.
+    struct Connection;
+    explicit Database(std::unique_ptr<Connection> connection);
+    std::unique_ptr<Connection> m_connection;
 };
 
 class Recordset {

@@ -1,6 +1,6 @@
 #include "data/statement.h"
 
-#include <QString>
+#include "toolkit/text.h"
 
 #include <cctype>
 #include <vector>
@@ -88,35 +88,10 @@ struct Token {
     std::vector<std::pair<char32_t, char32_t>> ranges;
 };
 
-char32_t lowerAscii(char32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
-
-char32_t fold(char32_t c)
-{
-    if (c < 128)
-        return lowerAscii(c);
-    return char32_t(QChar::toCaseFolded(uint(c)));
-}
-
-// UTF-8 to folded code points; a malformed byte stands for itself.
-void decodeInto(std::string_view s, std::u32string& out)
-{
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char b = s[i];
-        int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-        if (i + n > s.size())
-            n = 1;
-        char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1f) : n == 3 ? (b & 0x0f) : (b & 0x07);
-        for (int k = 1; k < n; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-        out += fold(cp);
-        i += n;
-    }
-}
-
 std::u32string decode(std::string_view s)
 {
     std::u32string out;
-    decodeInto(s, out);
+    text::AppendFolded(s, out);
     return out;
 }
 
@@ -195,14 +170,6 @@ bool matchTokens(const std::vector<Token>& toks, size_t n, At at)
     return ti == toks.size();
 }
 
-bool isAscii(std::string_view s)
-{
-    unsigned char any = 0;
-    for (char c : s)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
-
 } // namespace
 
 struct LikePattern::Tokens {
@@ -241,8 +208,8 @@ bool LikePattern::matches(std::string_view text) const
         return true;
     // ASCII text folds byte by byte; other text may hold letters that fold
     // into ASCII ones (the Kelvin sign into k), so it is decoded first.
-    if (isAscii(text)) {
-        const auto at = [text](size_t i) { return lowerAscii(static_cast<unsigned char>(text[i])); };
+    if (text::IsAscii(text)) {
+        const auto at = [text](size_t i) { return text::LowerAscii(static_cast<unsigned char>(text[i])); };
         if (t.contains) {
             const std::string& nd = t.needle;
             if (nd.size() > text.size())
@@ -261,7 +228,7 @@ bool LikePattern::matches(std::string_view text) const
     // Reused buffer: matching runs once per row of a search.
     thread_local std::u32string s;
     s.clear();
-    decodeInto(text, s);
+    text::AppendFolded(text, s);
     return matchTokens(t.toks, s.size(), [](size_t i) { return s[i]; });
 }
 

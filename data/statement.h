@@ -13,6 +13,8 @@ std::string AdaptStatement(std::string_view statement);
 
 // The pattern language of Like: * any run, ? one character, # one digit,
 // [abc] [!abc] [a-z] sets; an unclosed [ is a literal [. Letter case is ignored.
+// Pattern and text are read by toolkit/text.h: a byte of malformed UTF-8 is
+// one character, equal only to the same byte.
 bool LikeMatch(std::string_view pattern, std::string_view text);
 
 // A parsed Like pattern, for matching many texts against one pattern.

@@ -1,7 +1,12 @@
 #pragma once
 // A field value read from the map database: Null, integer, real or text.
-// Text values are views into the result set that produced them and live as
-// long as it does.
+//
+// Lifetime: a Text value does not own its characters. It views the text of
+// the Recordset whose field() made it, and is valid only while that result
+// set lives and is open: Close(), its destruction, or a reload that replaces
+// it (a jump reload, a new search) leaves the view dangling. Moving between
+// rows does not. Keep toText() (a copy) for anything that outlasts the result
+// set; the loads read millions of fields, so fields are not copied.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +18,7 @@ public:
     Value() = default;
     static Value Integer(int64_t v) { Value r; r.m_type = Type::Integer; r.m_int = v; return r; }
     static Value Real(double v) { Value r; r.m_type = Type::Real; r.m_real = v; return r; }
+    // v must outlive the value (see Lifetime above).
     static Value Text(std::string_view v) { Value r; r.m_type = Type::Text; r.m_text = v; return r; }
 
     Type type() const { return m_type; }

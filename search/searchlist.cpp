@@ -1,6 +1,7 @@
 #include "search/searchlist.h"
 
 #include "toolkit/error.h"
+#include "toolkit/text.h"
 #include "toolkit/twips.h"
 
 #include <QHeaderView>
@@ -10,55 +11,6 @@
 #include <functional>
 
 namespace {
-
-unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
-
-// The code point at s[i], case folded, and i moved past it. A byte that does
-// not start a well-formed sequence stands for itself.
-char32_t nextFolded(std::string_view s, size_t& i)
-{
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-        ++i;
-        return lowerAscii(b);
-    }
-    int n = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (i + size_t(n) > s.size())
-        n = 1;
-    for (int k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + size_t(k)]) & 0xc0) != 0x80)
-            n = 1;
-    if (n == 1) {
-        ++i;
-        return b;
-    }
-    char32_t cp = n == 2 ? (b & 0x1f) : n == 3 ? (b & 0x0f) : (b & 0x07);
-    for (int k = 1; k < n; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3f);
-    i += size_t(n);
-    return cp > 0x10ffff ? cp : QChar::toCaseFolded(cp);
-}
-
-int encodeUtf8(char32_t cp, unsigned char* out)
-{
-    if (cp < 0x80) { out[0] = static_cast<unsigned char>(cp); return 1; }
-    if (cp < 0x800) {
-        out[0] = static_cast<unsigned char>(0xc0 | (cp >> 6));
-        out[1] = static_cast<unsigned char>(0x80 | (cp & 0x3f));
-        return 2;
-    }
-    if (cp < 0x10000) {
-        out[0] = static_cast<unsigned char>(0xe0 | (cp >> 12));
-        out[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3f));
-        out[2] = static_cast<unsigned char>(0x80 | (cp & 0x3f));
-        return 3;
-    }
-    out[0] = static_cast<unsigned char>(0xf0 | ((cp >> 18) & 0x07));
-    out[1] = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3f));
-    out[2] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3f));
-    out[3] = static_cast<unsigned char>(0x80 | (cp & 0x3f));
-    return 4;
-}
 
 // The first eight bytes of the folded text, zero padded, as one number: when
 // two prefixes differ they order the texts as CompareListText does, so a
@@ -70,12 +22,12 @@ uint64_t sortPrefix(std::string_view s)
     while (n < 8 && i < s.size()) {
         const unsigned char b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) {
-            buf[n++] = lowerAscii(b);
+            buf[n++] = static_cast<unsigned char>(text::LowerAscii(b));
             ++i;
             continue;
         }
         unsigned char enc[4];
-        const int len = encodeUtf8(nextFolded(s, i), enc);
+        const int len = text::EncodeUtf8(text::FoldCase(text::DecodeNonAscii(s, i)), enc);
         for (int k = 0; k < len && n < 8; ++k)
             buf[n++] = enc[k];
     }
@@ -95,14 +47,14 @@ int CompareListText(std::string_view a, std::string_view b)
     while (i < a.size() && j < b.size()) {
         const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
         if (x < 0x80 && y < 0x80) {
-            const unsigned char lx = lowerAscii(x), ly = lowerAscii(y);
+            const char32_t lx = text::LowerAscii(x), ly = text::LowerAscii(y);
             if (lx != ly)
                 return lx < ly ? -1 : 1;
             ++i;
             ++j;
             continue;
         }
-        const char32_t cx = nextFolded(a, i), cy = nextFolded(b, j);
+        const char32_t cx = text::NextFolded(a, i), cy = text::NextFolded(b, j);
         if (cx != cy)
             return cx < cy ? -1 : 1;
     }

@@ -13,8 +13,9 @@
 #include <vector>
 
 // Text order of the list's sort: letter case ignored (Unicode case folding,
-// then code point order), and texts that differ only in case ordered by their
-// bytes, so capitals come first. Numbers are compared as text.
+// then code point order as toolkit/text.h decodes, where a byte of malformed
+// UTF-8 counts as U+DC80..U+DCFF), and texts that differ only in case ordered by
+// their bytes, so capitals come first. Numbers are compared as text.
 // Negative, zero or positive as a is before, equal to or after b.
 int CompareListText(std::string_view a, std::string_view b);
 

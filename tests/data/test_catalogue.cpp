@@ -84,7 +84,10 @@ TEST_F(CatalogueTest, CoordinatesScaleToTheScreenRoundingHalfToEven)
         map.addRegion(1, "R");
         map.addConstellation(10, 1, "C");
         auto sys = [&](int id, double x, double z) { map.addSystem(id, 1, 10, "S" + std::to_string(id), x, z, 0, 0); };
-        sys(1, 2.5 * D / W, 3.5 * D / H);
+        // Exact halves once projected: only rounding halves to even gives 2 and 4.
+        ASSERT_EQ(2.5 * D / W * W / D, 2.5);
+        ASSERT_EQ(4.5 * D / H * H / D, 4.5);
+        sys(1, 2.5 * D / W, 4.5 * D / H);
         sys(2, -2.5 * D / W, -D);
         sys(3, -D / 2, 0);
         sys(142, D / 2, D / 2);

@@ -5,7 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -101,4 +113,130 @@ TEST(Value, Conversions)
     EXPECT_TRUE(Value::EqualOrNull(Value(), Value::Integer(3)));
     EXPECT_TRUE(Value::EqualOrNull(Value::Integer(3), Value::Real(3.0)));
     EXPECT_FALSE(Value::EqualOrNull(Value::Integer(3), Value::Integer(4)));
+}
+
+namespace {
+
+// A small map with three systems at `path`, closed again.
+void writeMap(const std::string& path)
+{
+    mapmaker::FixtureMap map(path);
+    map.addRegion(1, "Alpha");
+    map.addConstellation(10, 1, "Bravo");
+    for (int id : {1, 2, 3})
+        map.addSystem(id, 1, 10, "S" + std::to_string(id), id * 1.0, 0, 0, 0.5);
+}
+
+int64_t countSystems(Database& db)
+{
+    auto rs = db.OpenRecordset("SELECT * FROM qry_LoadStarArray");
+    rs->MoveLast();
+    return rs->RecordCount();
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A writer's own connection to the map.
+struct Writer {
+    explicit Writer(const std::string& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK); }
+    ~Writer() { sqlite3_close(db); }
+    void exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    sqlite3* db = nullptr;
+};
+
+} // namespace
+
+TEST(Database, APathThatIsNoRegularFileFailsAtOnce)
+{
+    TempDir dir;
+    const std::string path = dir.file("mapdata.mdb");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"folder", [&] { std::filesystem::create_directory(path); }},
+        {"device", [&] { std::filesystem::create_symlink("/dev/null", path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        c.make();
+        auto opening = std::async(std::launch::async, [&]() -> std::string {
+            try {
+                Database::Open(path);
+                return "opened";
+            } catch (const RuntimeError& e) {
+                return e.what();
+            }
+        });
+        if (opening.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Release an open that waits for a FIFO's writer, so the test ends.
+            ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << "the open waited";
+        }
+        const std::string result = opening.get();
+        EXPECT_NE(result.find("not a regular file"), std::string::npos) << result;
+    }
+}
+
+TEST(Database, AMapInWalModeIsReadWithoutWritingBesideIt)
+{
+    TempDir dir;
+    const std::string path = dir.file("mapdata.mdb");
+    writeMap(path);
+    Writer(path).exec("PRAGMA journal_mode=WAL");
+    ASSERT_EQ(filesIn(dir.path()), std::vector<std::string>{"mapdata.mdb"});
+
+    // A folder the program may not write in (root may write anyway; then
+    // the file list is what shows the fault).
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    {
+        auto db = Database::Open(path);
+        EXPECT_EQ(countSystems(*db), 3);
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"mapdata.mdb"});
+    }
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"mapdata.mdb"});
+
+    // A writer at work keeps its log beside the map: its rows are read too.
+    Writer writer(path);
+    writer.exec("PRAGMA wal_autocheckpoint=0");
+    writer.exec("INSERT INTO solarsystems VALUES (4, 1, 10, 'S4', 4.0, 0, 0, 0.5)");
+    auto db = Database::Open(path);
+    EXPECT_EQ(countSystems(*db), 4);
+}
+
+TEST(Database, AMapLockedByAWriterIsRetriedForAWhile)
+{
+    TempDir dir;
+    const std::string path = dir.file("mapdata.mdb");
+    writeMap(path);
+    Writer writer(path);
+    writer.exec("BEGIN EXCLUSIVE");
+
+    // Released within the wait: the read goes through.
+    auto reading = std::async(std::launch::async, [&] {
+        auto db = Database::Open(path, std::chrono::seconds(30));
+        return countSystems(*db);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    writer.exec("COMMIT");
+    EXPECT_EQ(reading.get(), 3);
+
+    // Held past the wait: the error comes once the wait is over.
+    writer.exec("BEGIN EXCLUSIVE");
+    const auto start = std::chrono::steady_clock::now();
+    auto db = Database::Open(path, std::chrono::milliseconds(200));
+    EXPECT_THROW(countSystems(*db), RuntimeError);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    writer.exec("COMMIT");
 }

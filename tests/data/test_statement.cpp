@@ -28,6 +28,9 @@ TEST(LikeMatch, PatternLanguage)
              {"[a-c]", "B", true}, {"[a-c]", "d", false}, {"*[*", "x[y", true}, {"[abc", "[abc", true},
              {"*ka'r*", "Ka'rel", true}, {"*ab*cd*", "xxabyycdzz", true}, {"*ab*cd*", "cdab", false},
              {"*a *", "Ha Ka", true}, {"*a *", "Ha", false}, {"*ä*", "BÄR", true}, {"?", "ä", true},
+             // A byte of malformed UTF-8 stands for itself; what follows it still matches.
+             {"*a*", "x\xC3" "a", true}, {"x?a", "x\xC3" "a", true}, {"*\xC3*", "x\xC3" "a", true},
+             {"*\xC3*", "\xC3\x83", false}, {"*\xE4*", "\xC3\xA4", false}, {"*[!a]b", "\xE2\x84" "b", true},
          })
         EXPECT_EQ(sql::LikeMatch(c.pattern, c.text), c.match) << c.pattern << " / " << c.text;
 }

@@ -4,6 +4,8 @@
 
 #include "tools/mapmaker.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -91,6 +93,9 @@ TEST_F(StartupTest, UnreadableMapSaysRecordsetFailedToOpenAndEndsWithStatus1)
              map.exec("DROP VIEW qry_LoadStarArray");
          },
          false},
+        // Opening a FIFO would wait for a writer that never comes.
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, false},
+        {"a folder", [&] { std::filesystem::create_directory(file); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -38,6 +38,11 @@ TEST(CompareListText, IgnoresCaseThenPutsCapitalsFirst)
         {"Stra\xC3\x9F" "e", "STRASSE", 1}, // ß is not ss
         {"\xE2\x84\xAA", "k", 1},           // the Kelvin sign folds to k, then ties on bytes
         {"\xE2\x84\xAA" "a", "kb", -1},
+        // A byte of malformed UTF-8 stands for itself, after every letter: a
+        // stray E4 byte is not ä.
+        {"\xE4" "a", "\xC3\xA4" "b", 1},
+        {"x\xC3" "a", "x\xC3" "b", -1},
+        {"x\xC3" "a", "X\xC3" "A", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompareListText(c.a, c.b), c.expected) << c.a << " vs " << c.b;
@@ -132,7 +137,8 @@ TEST(SearchListModel, SortMatchesTheTextOrderOnLongSharedPrefixes)
     // must come out exactly as a plain stable sort by CompareListText puts them.
     std::vector<std::string> texts;
     const std::vector<std::string> stems = {"Stationary", "STATIONARY", "Station", "Stat\xC3\xA9on", "stat\xC3\x89on",
-                                            "St\xC3\xA5tionary", "", "\xE2\x84\xAA" "elvin", "kelvin", "Kelvin"};
+                                            "St\xC3\xA5tionary", "", "\xE2\x84\xAA" "elvin", "kelvin", "Kelvin",
+                                            "St\xE4tion", "Sta\xC3" "tion", "STA\xC3"};
     for (int i = 0; i < 200; ++i)
         texts.push_back(stems[size_t(i * 7 % int(stems.size()))] + std::string(size_t(i % 3), 'x') +
                         (i % 4 == 0 ? "" : std::to_string(i % 5)));
