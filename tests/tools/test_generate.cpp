@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -116,6 +117,35 @@ TEST(GenerateMap, SameSeedGivesSameMapAndOtherSeedDoesNot) {
     EXPECT_EQ(dump(a), dump(b));
     EXPECT_EQ(fileBytes(a), fileBytes(b));
     EXPECT_NE(dump(a), dump(c));
+}
+
+// Every row's text folded into one FNV-1a hash, Nulls told apart from text.
+uint64_t contentHash(const std::string& path) {
+    uint64_t h = 14695981039346656037ULL;
+    auto mix = [&](std::string_view text) {
+        for (unsigned char c : text) h = (h ^ c) * 1099511628211ULL;
+        h = (h ^ 0xffU) * 1099511628211ULL;
+    };
+    for (const testhelp::Row& row : dump(path))
+        for (const testhelp::Cell& cell : row) mix(cell ? *cell : std::string_view("\x01NULL"));
+    return h;
+}
+
+// Maps already handed out must come back the same from their seed, whatever
+// the code inside the generator becomes. A change here is a changed map.
+TEST(GenerateMap, FixedSeedsKeepTheirMaps) {
+    struct Case {
+        int systems;
+        uint64_t seed;
+        uint64_t hash;
+    };
+    for (const Case& c : {Case{1, 1, 4461025254649703412ULL}, Case{37, 3, 12494510124988363283ULL},
+                          Case{120, 9, 5626549025720029293ULL}, Case{5000, 77, 2487030348903164764ULL}}) {
+        TempPath file("golden");
+        mapmaker::generateMap(file, {.systems = c.systems, .seed = c.seed});
+        EXPECT_EQ(contentHash(file), c.hash)
+            << "systems = " << c.systems << ", seed = " << c.seed;
+    }
 }
 
 TEST(GenerateMap, ReplacesAnExistingFile) {
