@@ -1,5 +1,6 @@
 #include "tools/generator.h"
 
+#include "tools/mapschema.h"
 #include "tools/mapwriter.h"
 #include "tools/namemaker.h"
 #include "tools/rng.h"
@@ -18,7 +19,6 @@ namespace {
 
 // Ids in the style of a real map: a distinct range per kind.
 constexpr int64_t RegionBase = 10000001, ConstellationBase = 20000001, SystemBase = 30000001;
-constexpr double MapHalfWidth = 5e17; // the viewer divides by 6e17
 
 struct Region {
     std::string name;

@@ -8,6 +8,10 @@
 
 namespace mapmaker {
 
+// Coordinates run from -MapHalfWidth to +MapHalfWidth on both axes; the
+// viewer divides them by 6e17, so a whole map fits the window at zoom 1.
+inline constexpr double MapHalfWidth = 5e17;
+
 // The inserts, one per table, with their columns in table order.
 inline constexpr const char* InsertRegion = "INSERT INTO regions VALUES (?1, ?2)";
 inline constexpr const char* InsertConstellation = "INSERT INTO constellations VALUES (?1, ?2, ?3)";
