@@ -385,11 +385,91 @@ void readSystems(CsvReader& reader, ImportedMap& map, FlatMap<uint32_t>& indexOf
     }
 }
 
-void readJumps(CsvReader& reader, ImportedMap& map, const FlatMap<uint32_t>& indexOf, const ImportOptions& options)
+// Finds a system's index from its id. Ids are mostly a dense run (1..n),
+// where a plain array beats any hash table; scattered ids keep the table.
+class SystemIndex {
+public:
+    SystemIndex(const std::vector<ImportedSystem>& systems, const FlatMap<uint32_t>& table) : m_table(table)
+    {
+        if (systems.empty())
+            return;
+        int64_t lo = systems.front().id, hi = lo;
+        for (const ImportedSystem& s : systems) {
+            lo = std::min<int64_t>(lo, s.id);
+            hi = std::max<int64_t>(hi, s.id);
+        }
+        if (uint64_t(hi - lo) >= 4 * uint64_t(systems.size()) + 1024)
+            return;
+        m_first = lo;
+        m_direct.assign(size_t(hi - lo) + 1, None);
+        for (size_t i = 0; i < systems.size(); ++i)
+            m_direct[size_t(systems[i].id - lo)] = uint32_t(i);
+    }
+
+    std::optional<uint32_t> find(int32_t id) const
+    {
+        if (m_direct.empty()) {
+            const uint32_t* index = m_table.find(idKey(id));
+            return index ? std::optional(*index) : std::nullopt;
+        }
+        const int64_t at = int64_t(id) - m_first;
+        if (at < 0 || uint64_t(at) >= m_direct.size() || m_direct[size_t(at)] == None)
+            return std::nullopt;
+        return m_direct[size_t(at)];
+    }
+
+private:
+    static constexpr uint32_t None = ~uint32_t(0);
+    const FlatMap<uint32_t>& m_table;
+    int64_t m_first = 0;
+    std::vector<uint32_t> m_direct;
+};
+
+// Drops every link already given, in either direction, keeping the first.
+// The links are bucketed by their lower end, so each check looks at only the
+// few links of one system rather than a table of millions.
+int64_t dropRepeatedLinks(std::vector<std::pair<uint32_t, uint32_t>>& links, size_t systemCount)
+{
+    std::vector<uint32_t> start(systemCount + 1, 0);
+    for (const auto& [a, b] : links)
+        ++start[std::min(a, b) + 1];
+    for (size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    // (upper end, link index) per bucket, filled in link order.
+    std::vector<std::pair<uint32_t, uint32_t>> bucket(links.size());
+    {
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < links.size(); ++i) {
+            const auto [a, b] = links[i];
+            bucket[fill[std::min(a, b)]++] = {std::max(a, b), uint32_t(i)};
+        }
+    }
+    std::vector<char> repeated(links.size(), 0);
+    int64_t count = 0;
+    for (size_t s = 0; s < systemCount; ++s) {
+        const auto first = bucket.begin() + start[s], last = bucket.begin() + start[s + 1];
+        if (last - first < 2)
+            continue;
+        // By upper end, then link order: the first of each run is the one kept.
+        std::sort(first, last);
+        for (auto it = first + 1; it != last; ++it)
+            if (it->first == (it - 1)->first) {
+                repeated[it->second] = 1;
+                ++count;
+            }
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < links.size(); ++i)
+        if (!repeated[i])
+            links[kept++] = links[i];
+    links.resize(kept);
+    return count;
+}
+
+void readJumps(CsvReader& reader, ImportedMap& map, const SystemIndex& indexOf, const ImportOptions& options)
 {
     const Header header(reader, {"from", "to"}, {"from", "to"}, "one row per link");
     const size_t cFrom = header.at("from"), cTo = header.at("to");
-    FlatMap<char> seen(map.systems.size() * 3);
     Records rows(reader, header, "links");
     while (rows.next()) {
         if (options.progress && rows.row() % ProgressEvery == 0)
@@ -398,21 +478,17 @@ void readJumps(CsvReader& reader, ImportedMap& map, const FlatMap<uint32_t>& ind
         const size_t columns[2] = {cFrom, cTo};
         for (size_t k = 0; k < 2; ++k) {
             const int32_t id = rows.id(columns[k], k == 0 ? "from" : "to");
-            const uint32_t* index = indexOf.find(idKey(id));
+            const std::optional<uint32_t> index = indexOf.find(id);
             if (!index)
                 reader.fail(rows.field(columns[k]), "no system has the id " + std::to_string(id));
             ends[k] = *index;
         }
-        if (ends[0] == ends[1]) {
+        if (ends[0] == ends[1])
             ++map.selfLoops;
-            continue;
-        }
-        const uint64_t key = uint64_t(std::min(ends[0], ends[1])) << 32 | std::max(ends[0], ends[1]);
-        if (seen.insert(key, 1).second)
-            map.links.emplace_back(ends[0], ends[1]);
         else
-            ++map.repeatedLinks;
+            map.links.emplace_back(ends[0], ends[1]);
     }
+    map.repeatedLinks = dropRepeatedLinks(map.links, map.systems.size());
 }
 
 // Scales the data into the map's square, keeping its aspect ratio, with the
@@ -454,9 +530,18 @@ void write(const ImportedMap& map, const ImportOptions& options)
         out.addRegion(int64_t(i) + 1, map.regions[i]);
     for (size_t i = 0; i < map.constellations.size(); ++i)
         out.addConstellation(int64_t(i) + 1, int64_t(map.constellations[i].region) + 1, map.constellations[i].name);
-    auto placeOf = [&](const ImportedSystem& s) {
-        return SystemPlace{s.id, int64_t(s.constellation) + 1, int64_t(map.constellations[s.constellation].region) + 1};
+    // The links name systems in any order: one small record per system keeps
+    // each look-up to one read of memory.
+    struct Place {
+        int32_t system;
+        uint32_t constellation, region;
     };
+    std::vector<Place> places(map.systems.size());
+    for (size_t i = 0; i < map.systems.size(); ++i) {
+        const ImportedSystem& s = map.systems[i];
+        places[i] = {s.id, s.constellation + 1, map.constellations[s.constellation].region + 1};
+    }
+    auto placeOf = [&](size_t i) { return SystemPlace{places[i].system, places[i].constellation, places[i].region}; };
     const Scaling scaling(map.systems, options.yDown);
     const double rows = double(map.systems.size() + map.links.size());
     size_t done = 0;
@@ -464,12 +549,13 @@ void write(const ImportedMap& map, const ImportOptions& options)
         if (options.progress && ++done % ProgressEvery == 0)
             options.progress("writing", double(done) / rows);
     };
-    for (const ImportedSystem& s : map.systems) {
-        out.addSystem(placeOf(s), s.name, scaling.x(s.x), scaling.z(s.y), s.luminosity, s.security);
+    for (size_t i = 0; i < map.systems.size(); ++i) {
+        const ImportedSystem& s = map.systems[i];
+        out.addSystem(placeOf(i), s.name, scaling.x(s.x), scaling.z(s.y), s.luminosity, s.security);
         tell();
     }
     for (const auto& [a, b] : map.links) {
-        out.addLink(placeOf(map.systems[a]), placeOf(map.systems[b]));
+        out.addLink(placeOf(a), placeOf(b));
         tell();
     }
     out.commit();
@@ -486,7 +572,7 @@ ImportSummary importMap(const ImportOptions& options)
     // The jumps' reader is dropped once read; the systems' one backs the names until written.
     if (!options.jumpsPath.empty()) {
         CsvReader jumps(options.jumpsPath, readFile(options.jumpsPath));
-        readJumps(jumps, map, indexOf, options);
+        readJumps(jumps, map, SystemIndex(map.systems, indexOf), options);
     }
     write(map, options);
     return {int64_t(map.systems.size()), int64_t(map.constellations.size()), int64_t(map.regions.size()),
