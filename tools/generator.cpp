@@ -228,17 +228,47 @@ void layOut(Map& m, int systemCount, uint64_t seed)
     }
 }
 
+// Who is linked to whom, once the spanning tree is laid, in one flat array:
+// an extra link only joins systems below maxDegree, so no list outgrows
+// max(its tree degree, maxDegree), and each gets that much room up front.
+class Neighbours {
+public:
+    Neighbours(size_t n, const std::vector<std::pair<size_t, size_t>>& links, size_t maxDegree)
+        : m_start(n + 1, 0), m_count(n, 0)
+    {
+        for (const auto& [a, b] : links) {
+            ++m_count[a];
+            ++m_count[b];
+        }
+        for (size_t i = 0; i < n; ++i)
+            m_start[i + 1] = m_start[i] + std::max<size_t>(m_count[i], maxDegree);
+        m_items.resize(m_start[n]);
+        std::fill(m_count.begin(), m_count.end(), 0);
+        for (const auto& [a, b] : links)
+            add(a, b);
+    }
+
+    size_t degree(size_t i) const { return m_count[i]; }
+    bool linked(size_t a, size_t b) const
+    {
+        const auto first = m_items.begin() + ptrdiff_t(m_start[a]);
+        return std::find(first, first + ptrdiff_t(m_count[a]), b) != first + ptrdiff_t(m_count[a]);
+    }
+    void add(size_t a, size_t b)
+    {
+        m_items[m_start[a] + m_count[a]++] = b;
+        m_items[m_start[b] + m_count[b]++] = a;
+    }
+
+private:
+    std::vector<size_t> m_start, m_count, m_items;
+};
+
 void connect(Map& m, uint64_t seed)
 {
     Rng rng(seed ^ 0x11e4ULL);
     const size_t n = m.systems.size();
-    std::vector<std::vector<size_t>> adj(n);
-    auto linked = [&](size_t a, size_t b) { return std::find(adj[a].begin(), adj[a].end(), b) != adj[a].end(); };
-    auto link = [&](size_t a, size_t b) {
-        adj[a].push_back(b);
-        adj[b].push_back(a);
-        m.links.emplace_back(a, b);
-    };
+    auto link = [&](size_t a, size_t b) { m.links.emplace_back(a, b); };
     auto closestPair = [&](size_t firstA, size_t countA, size_t firstB, size_t countB) {
         std::pair<size_t, size_t> best{firstA, firstB};
         double bestD = INFINITY;
@@ -294,6 +324,7 @@ void connect(Map& m, uint64_t seed)
     // in random order and join each to its nearest not-yet-linked neighbour.
     const size_t wantedExtra = size_t(0.4 * double(n) + 0.5);
     constexpr size_t MaxDegree = 6;
+    Neighbours adj(n, m.links, MaxDegree);
     std::vector<Point> positions(n);
     for (size_t i = 0; i < n; ++i)
         positions[i] = m.systems[i].pos;
@@ -309,21 +340,22 @@ void connect(Map& m, uint64_t seed)
             const size_t s = size_t(si);
             if (extra >= wantedExtra)
                 break;
-            if (adj[s].size() >= MaxDegree)
+            if (adj.degree(s) >= MaxDegree)
                 continue;
             size_t best = SIZE_MAX;
             double bestD = maxLen2;
-            grid.forNear(positions[s], [&](int ti) {
+            grid.forNear(positions[s], [&](int ti, Point pt) {
                 const size_t t = size_t(ti);
-                if (t == s || adj[t].size() >= MaxDegree)
+                if (t == s || adj.degree(t) >= MaxDegree)
                     return;
-                const double d = dist2(positions[s], positions[t]);
-                if (d < bestD && !linked(s, t)) {
+                const double d = dist2(positions[s], pt);
+                if (d < bestD && !adj.linked(s, t)) {
                     bestD = d;
                     best = t;
                 }
             });
             if (best != SIZE_MAX) {
+                adj.add(s, best);
                 link(s, best);
                 ++extra;
             }
@@ -331,14 +363,21 @@ void connect(Map& m, uint64_t seed)
     }
 }
 
-SystemPlace placeOf(const Map& m, size_t system)
-{
-    const System& s = m.systems[system];
-    return {SystemBase + int64_t(system), ConstellationBase + int64_t(s.constellation), RegionBase + int64_t(s.region)};
-}
-
 void write(const Map& m, const std::string& path)
 {
+    // The links name systems in any order: a small record per system keeps
+    // each look-up to one read of memory.
+    struct Owners {
+        uint32_t constellation, region;
+    };
+    std::vector<Owners> owners(m.systems.size());
+    for (size_t i = 0; i < m.systems.size(); ++i)
+        owners[i] = {uint32_t(m.systems[i].constellation), uint32_t(m.systems[i].region)};
+    auto placeOf = [&](size_t system) {
+        return SystemPlace{SystemBase + int64_t(system), ConstellationBase + int64_t(owners[system].constellation),
+                           RegionBase + int64_t(owners[system].region)};
+    };
+
     MapWriter out(path);
     for (size_t i = 0; i < m.regions.size(); ++i)
         out.addRegion(RegionBase + int64_t(i), m.regions[i].name);
@@ -348,10 +387,10 @@ void write(const Map& m, const std::string& path)
     }
     for (size_t i = 0; i < m.systems.size(); ++i) {
         const System& s = m.systems[i];
-        out.addSystem(placeOf(m, i), s.name, s.pos.x, s.pos.z, s.luminosity, s.security);
+        out.addSystem(placeOf(i), s.name, s.pos.x, s.pos.z, s.luminosity, s.security);
     }
     for (auto [a, b] : m.links)
-        out.addLink(placeOf(m, a), placeOf(m, b));
+        out.addLink(placeOf(a), placeOf(b));
     out.commit();
 }
 

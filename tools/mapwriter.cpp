@@ -32,7 +32,8 @@ MapWriter::MapWriter(std::string path) : m_path(std::move(path)), m_temporary(m_
     m_db = openNew(m_temporary);
     try {
         // One transaction into a file nobody reads yet: no journal, no syncs.
-        execOrThrow(m_db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN");
+        execOrThrow(m_db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; "
+                                "PRAGMA cache_size=-65536; BEGIN");
         createSchema(m_db.get());
         m_region = prepare(m_db.get(), InsertRegion);
         m_constellation = prepare(m_db.get(), InsertConstellation);

@@ -1,6 +1,7 @@
 #include "tools/namemaker.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string_view>
 
@@ -26,9 +27,36 @@ std::string NameMaker::unique(int minSyllables, int maxSyllables)
         std::string name = make(minSyllables, maxSyllables + attempt / 20);
         if (attempt >= 100)
             name += " " + std::to_string(attempt);
-        if (m_used.insert(name).second)
+        if (use(name))
             return name;
     }
+}
+
+bool NameMaker::use(std::string_view name)
+{
+    if (2 * (m_count + 1) > m_slots.size()) {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot& slot : old) {
+            if (!slot.used)
+                continue;
+            size_t i = slot.hash & (m_slots.size() - 1);
+            while (m_slots[i].used)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = slot;
+        }
+    }
+    const size_t hash = std::hash<std::string_view>()(name);
+    size_t i = hash & (m_slots.size() - 1);
+    for (; m_slots[i].used; i = (i + 1) & (m_slots.size() - 1)) {
+        const Slot& slot = m_slots[i];
+        if (slot.hash == hash && std::string_view(m_names).substr(slot.offset, slot.length) == name)
+            return false;
+    }
+    m_slots[i] = {hash, m_names.size(), name.size(), true};
+    m_names += name;
+    ++m_count;
+    return true;
 }
 
 std::string NameMaker::syllable(bool afterVowel)

@@ -19,8 +19,12 @@ SpatialGrid::SpatialGrid(std::span<const Point> points, double halfWidth, double
         m_start[c] += m_start[c - 1];
     m_items.resize(n);
     std::vector<size_t> fill(m_start.begin(), m_start.end() - 1);
-    for (size_t i = 0; i < n; ++i)
-        m_items[fill[cell[i]]++] = int(i);
+    m_points.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = fill[cell[i]]++;
+        m_items[k] = int(i);
+        m_points[k] = points[i];
+    }
 }
 
 } // namespace mapmaker

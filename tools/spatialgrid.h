@@ -25,7 +25,7 @@ public:
 
     double cellSize() const { return m_cellSize; }
 
-    // Calls f(index) for every point in the 3x3 cells around p.
+    // Calls f(index, point) for every point in the 3x3 cells around p.
     template <class F>
     void forNear(Point p, F&& f) const
     {
@@ -34,7 +34,7 @@ public:
             for (int x = std::max(0, cx - 1); x <= std::min(m_dim - 1, cx + 1); ++x) {
                 const size_t c = index(x, z);
                 for (size_t k = m_start[c]; k < m_start[c + 1]; ++k)
-                    f(m_items[k]);
+                    f(m_items[k], m_points[k]);
             }
     }
 
@@ -48,6 +48,8 @@ private:
     // Points of cell c are m_items[m_start[c] .. m_start[c + 1]).
     std::vector<size_t> m_start;
     std::vector<int> m_items;
+    // The points again, in the order of m_items: a look-up reads them in a row.
+    std::vector<Point> m_points;
 };
 
 } // namespace mapmaker
