@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <exception>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,7 +48,8 @@ struct Map {
     std::vector<Region> regions;
     std::vector<Constellation> constellations;
     std::vector<System> systems;
-    std::vector<std::pair<size_t, size_t>> links; // system indices, each link once
+    // System indices, each link once: the spanning tree's, then the loops'.
+    std::vector<std::pair<size_t, size_t>> treeLinks, loopLinks;
 };
 
 double roundTo(double v, double step) { return std::round(v / step) * step; }
@@ -264,11 +267,11 @@ private:
     std::vector<size_t> m_start, m_count, m_items;
 };
 
-void connect(Map& m, uint64_t seed)
+// A spanning tree built level by level: inside each constellation, between
+// the constellations of a region, between regions. Every system is reachable.
+void linkTree(Map& m)
 {
-    Rng rng(seed ^ 0x11e4ULL);
-    const size_t n = m.systems.size();
-    auto link = [&](size_t a, size_t b) { m.links.emplace_back(a, b); };
+    auto link = [&](size_t a, size_t b) { m.treeLinks.emplace_back(a, b); };
     auto closestPair = [&](size_t firstA, size_t countA, size_t firstB, size_t countB) {
         std::pair<size_t, size_t> best{firstA, firstB};
         double bestD = INFINITY;
@@ -283,8 +286,6 @@ void connect(Map& m, uint64_t seed)
         return best;
     };
 
-    // A spanning tree built level by level: inside each constellation, between
-    // the constellations of a region, between regions. Every system is reachable.
     for (const Constellation& c : m.constellations) {
         std::vector<Point> pts;
         for (size_t s = c.firstSystem; s < c.firstSystem + c.systems; ++s)
@@ -320,11 +321,17 @@ void connect(Map& m, uint64_t seed)
         }
     }
 
-    // Extra short links make loops, so routes have alternatives: visit systems
-    // in random order and join each to its nearest not-yet-linked neighbour.
+}
+
+// Extra short links make loops, so routes have alternatives: visit systems
+// in random order and join each to its nearest not-yet-linked neighbour.
+void linkLoops(Map& m, uint64_t seed)
+{
+    Rng rng(seed ^ 0x11e4ULL);
+    const size_t n = m.systems.size();
     const size_t wantedExtra = size_t(0.4 * double(n) + 0.5);
     constexpr size_t MaxDegree = 6;
-    Neighbours adj(n, m.links, MaxDegree);
+    Neighbours adj(n, m.treeLinks, MaxDegree);
     std::vector<Point> positions(n);
     for (size_t i = 0; i < n; ++i)
         positions[i] = m.systems[i].pos;
@@ -356,14 +363,34 @@ void connect(Map& m, uint64_t seed)
             });
             if (best != SIZE_MAX) {
                 adj.add(s, best);
-                link(s, best);
+                m.loopLinks.emplace_back(s, best);
                 ++extra;
             }
         }
     }
 }
 
-void write(const Map& m, const std::string& path)
+SystemPlace placeOf(size_t system, size_t constellation, size_t region)
+{
+    return {SystemBase + int64_t(system), ConstellationBase + int64_t(constellation), RegionBase + int64_t(region)};
+}
+
+// Regions, constellations and systems: all there once the layout is done.
+void writePlaces(MapWriter& out, const Map& m)
+{
+    for (size_t i = 0; i < m.regions.size(); ++i)
+        out.addRegion(RegionBase + int64_t(i), m.regions[i].name);
+    for (size_t i = 0; i < m.constellations.size(); ++i) {
+        const Constellation& c = m.constellations[i];
+        out.addConstellation(ConstellationBase + int64_t(i), RegionBase + int64_t(c.region), c.name);
+    }
+    for (size_t i = 0; i < m.systems.size(); ++i) {
+        const System& s = m.systems[i];
+        out.addSystem(placeOf(i, s.constellation, s.region), s.name, s.pos.x, s.pos.z, s.luminosity, s.security);
+    }
+}
+
+void writeLinks(MapWriter& out, const Map& m, const std::vector<std::pair<size_t, size_t>>& links)
 {
     // The links name systems in any order: a small record per system keeps
     // each look-up to one read of memory.
@@ -373,25 +400,37 @@ void write(const Map& m, const std::string& path)
     std::vector<Owners> owners(m.systems.size());
     for (size_t i = 0; i < m.systems.size(); ++i)
         owners[i] = {uint32_t(m.systems[i].constellation), uint32_t(m.systems[i].region)};
-    auto placeOf = [&](size_t system) {
-        return SystemPlace{SystemBase + int64_t(system), ConstellationBase + int64_t(owners[system].constellation),
-                           RegionBase + int64_t(owners[system].region)};
-    };
+    for (auto [a, b] : links)
+        out.addLink(placeOf(a, owners[a].constellation, owners[a].region),
+                    placeOf(b, owners[b].constellation, owners[b].region));
+}
 
-    MapWriter out(path);
-    for (size_t i = 0; i < m.regions.size(); ++i)
-        out.addRegion(RegionBase + int64_t(i), m.regions[i].name);
-    for (size_t i = 0; i < m.constellations.size(); ++i) {
-        const Constellation& c = m.constellations[i];
-        out.addConstellation(ConstellationBase + int64_t(i), RegionBase + int64_t(c.region), c.name);
+} // namespace
+
+namespace {
+
+// Runs `write` on a second thread while `work` runs on this one; rethrows
+// whichever failed.
+template <class Write, class Work>
+void alongside(Write&& write, Work&& work)
+{
+    std::exception_ptr writeFailed;
+    std::thread writer([&] {
+        try {
+            write();
+        } catch (...) {
+            writeFailed = std::current_exception();
+        }
+    });
+    try {
+        work();
+    } catch (...) {
+        writer.join();
+        throw;
     }
-    for (size_t i = 0; i < m.systems.size(); ++i) {
-        const System& s = m.systems[i];
-        out.addSystem(placeOf(i), s.name, s.pos.x, s.pos.z, s.luminosity, s.security);
-    }
-    for (auto [a, b] : m.links)
-        out.addLink(placeOf(a), placeOf(b));
-    out.commit();
+    writer.join();
+    if (writeFailed)
+        std::rethrow_exception(writeFailed);
 }
 
 } // namespace
@@ -403,10 +442,17 @@ GenerateSummary generateMap(const std::string& path, const GenerateOptions& opti
     Map m;
     m.systems.reserve(size_t(options.systems));
     layOut(m, options.systems, options.seed);
-    connect(m, options.seed);
-    write(m, path);
+
+    // Each step's rows go into the file while the next step works out more:
+    // the work only reads what the writer reads, and the rows land in the
+    // same order as when written one step after the other.
+    MapWriter out(path);
+    alongside([&] { writePlaces(out, m); }, [&] { linkTree(m); });
+    alongside([&] { writeLinks(out, m, m.treeLinks); }, [&] { linkLoops(m, options.seed); });
+    writeLinks(out, m, m.loopLinks);
+    out.commit();
     return {int64_t(m.systems.size()), int64_t(m.constellations.size()), int64_t(m.regions.size()),
-            2 * int64_t(m.links.size())};
+            2 * int64_t(m.treeLinks.size() + m.loopLinks.size())};
 }
 
 } // namespace mapmaker
