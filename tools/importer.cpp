@@ -255,9 +255,8 @@ public:
     int32_t id(size_t column, std::string_view name)
     {
         const std::string_view t = trim(text(column));
-        const char* begin = t.data() + (t.starts_with('+') ? 1 : 0);
         int64_t v = 0;
-        const auto [end, ec] = std::from_chars(begin, t.data() + t.size(), v);
+        const auto [end, ec] = std::from_chars(afterPlus(t), t.data() + t.size(), v);
         if (t.empty() || ec == std::errc::invalid_argument || end != t.data() + t.size())
             m_reader.fail(field(column), std::string(name) + ": '" + std::string(t) + "' is not a whole number");
         if (ec == std::errc::result_out_of_range || v < std::numeric_limits<int32_t>::min() ||
@@ -275,10 +274,17 @@ public:
         const std::string_view t = trim(text(column));
         if (t.empty() && fallback)
             return *fallback;
-        const char* begin = t.data() + (t.starts_with('+') ? 1 : 0);
+        // Tables split by semicolons or tabs often come with a decimal comma.
+        std::string_view digits = t;
+        if (m_reader.delimiter() != ',' && t.find(',') != std::string_view::npos &&
+            t.find('.') == std::string_view::npos) {
+            m_decimal.assign(t);
+            std::replace(m_decimal.begin(), m_decimal.end(), ',', '.');
+            digits = m_decimal;
+        }
         double v = 0;
-        const auto [end, ec] = std::from_chars(begin, t.data() + t.size(), v);
-        if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
+        const auto [end, ec] = std::from_chars(afterPlus(digits), digits.data() + digits.size(), v);
+        if (t.empty() || ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v))
             m_reader.fail(field(column), std::string(name) + ": '" + std::string(t) + "' is not a number");
         return v;
     }
@@ -299,10 +305,17 @@ public:
     double fraction() const { return m_reader.fraction(); }
 
 private:
+    // Where from_chars starts: past a leading plus, which it does not take
+    // (but "+-1" stays as it is, and fails).
+    static const char* afterPlus(std::string_view t)
+    {
+        return t.data() + (t.size() > 1 && t[0] == '+' && t[1] != '-' ? 1 : 0);
+    }
+
     CsvReader& m_reader;
     const Header& m_header;
     std::vector<CsvField> m_fields;
-    std::string m_scratch;
+    std::string m_scratch, m_decimal;
     size_t m_row = 0;
     bool m_pending = false;
 };

@@ -80,6 +80,8 @@ TEST(ImportErrors, NameFileLineAndColumnAndWriteNothing)
         {"id,name,x\n1,A,0\n", nullptr, "systems.csv:1:1: missing required column 'y'"},
         {"id,name,x,y\n1,A,0,0\n2,B,east,1\n", nullptr, "systems.csv:3:5: x: 'east' is not a number"},
         {"id,name,x,y\n1,A,nan,0\n", nullptr, "systems.csv:2:5: x: 'nan' is not a number"},
+        {"id,name,x,y\n1,A,+-1,0\n", nullptr, "systems.csv:2:5: x: '+-1' is not a number"},
+        {"id,name,x,y\n1,A,\"1,5\",0\n", nullptr, "systems.csv:2:5: x: '1,5' is not a number"},
         {"id,name,x,y,security\n1,A,0,0,high\n", nullptr, "systems.csv:2:9: security: 'high' is not a number"},
         {"id,name,x,y\n1.5,A,0,0\n", nullptr, "systems.csv:2:1: id: '1.5' is not a whole number"},
         {"id,name,x,y\n3000000000,A,0,0\n", nullptr,
@@ -131,8 +133,8 @@ TEST(ImportFormats, DelimitersQuotesByteOrderMarkAndLineEndsReadAlike)
     // Three systems: a plain name, doubled quotes, the delimiter inside a name.
     const std::vector<std::pair<const char*, std::string>> variants = {
         {"comma, LF", "id,name,x,y\n1,Alpha,0,0\n2,\"Beta \"\"B\"\" Prime\",10,0\n3,\"Gamma, Far\",0,10\n"},
-        {"semicolon, CRLF, byte-order mark",
-         "\xEF\xBB\xBFid;name;x;y\r\n1;Alpha;0;0\r\n2;\"Beta \"\"B\"\" Prime\";10;0\r\n3;Gamma, Far;0;10\r\n"},
+        {"semicolon, CRLF, byte-order mark, decimal comma",
+         "\xEF\xBB\xBFid;name;x;y\r\n1;Alpha;0;0\r\n2;\"Beta \"\"B\"\" Prime\";10,0;0\r\n3;Gamma, Far;0;10\r\n"},
         {"tab, columns reordered and capitalised, an unknown column, blank lines, no last line end",
          "Y\tName\tnotes\tID\tX\n0\tAlpha\tx\t1\t0\n\n0\t\"Beta \"\"B\"\" Prime\"\t\t2\t10\n10\tGamma, Far\ty\t3\t0"},
         {"spaces around fields and signs", "id , name,x,y\n 1 , Alpha , +0 ,0\n2,\"Beta \"\"B\"\" Prime\",1e1,0\n"
