@@ -343,9 +343,9 @@ struct RunResult {
     std::string out, err;
 };
 
-RunResult run(const TempDir& dir, const std::string& args)
+RunResult run(const TempDir& dir, const std::string& args, const std::string& program = IMPORT_EXE)
 {
-    const std::string cmd = std::string("\"") + IMPORT_EXE + "\" " + args + " >\"" + dir.file("out.txt") +
+    const std::string cmd = "\"" + program + "\" " + args + " >\"" + dir.file("out.txt") +
                             "\" 2>\"" + dir.file("err.txt") + "\"";
     const int status = std::system(cmd.c_str());
 #ifdef _WIN32
@@ -371,6 +371,24 @@ TEST(ImportCommand, SummaryOnStdoutWarningsInOneLineAndNoProgressOffATerminal)
     EXPECT_EQ(r.out, out + ": 3 systems, 1 constellations, 1 regions, 4 jump rows\n");
     EXPECT_EQ(r.err, "starmap-import: warnings: self-loops skipped: 2, repeated links stored once: 1\n");
     EXPECT_EQ(Db(out).count("SELECT COUNT(*) FROM jumps"), 4);
+}
+
+TEST(ImportCommand, ProgressShowsOnATerminal)
+{
+    // script(1) gives the tool a terminal and copies what it shows.
+    if (std::system("command -v script >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no script(1) to give the tool a terminal";
+    TempDir dir;
+    std::string systems = "id,name,x,y\n";
+    for (int i = 0; i < 70000; ++i)
+        systems += std::to_string(i) + ",S,0," + std::to_string(i) + "\n";
+    writeFile(dir.file("s.csv"), systems);
+    const RunResult r = run(dir, "-qc \"'" + std::string(IMPORT_EXE) + "' --systems '" + dir.file("s.csv") + "' -o '" +
+                                     dir.file("map.mdb") + "'\" /dev/null",
+                            "script");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("\rreading systems "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("70000 systems"), std::string::npos) << r.out;
 }
 
 TEST(ImportCommand, FailuresExitWithOneAndLeaveTheOutputAlone)
