@@ -1,18 +1,17 @@
 #include "tools/importer.h"
 
 #include "tools/csvreader.h"
+#include "tools/csvtable.h"
+#include "tools/flatmap.h"
 #include "tools/mapschema.h"
 #include "tools/mapwriter.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <fstream>
-#include <limits>
-#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -45,280 +44,7 @@ std::string readFile(const std::string& path)
     return text;
 }
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x >= 'A' && x <= 'Z' ? char(x - 'A' + 'a') : x) == (y >= 'A' && y <= 'Z' ? char(y - 'A' + 'a') : y);
-           });
-}
-
-bool validUtf8(std::string_view s)
-{
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        size_t extra = 0;
-        uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1Fu;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0Fu;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size())
-            return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        // Overlong forms, surrogates and values past Unicode's end.
-        static constexpr uint32_t Least[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < Least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-// An open-addressing table from 64-bit keys to small values: the importer
-// looks up millions of ids and links, where node-based maps spend most of
-// their time allocating.
-template <class V>
-class FlatMap {
-public:
-    static constexpr uint64_t Empty = ~uint64_t(0);
-
-    explicit FlatMap(size_t expected = 16) { rehash(capacityFor(expected)); }
-
-    // The value stored for `key`, or nullptr.
-    const V* find(uint64_t key) const
-    {
-        for (size_t i = slot(key);; i = (i + 1) & m_mask) {
-            if (m_keys[i] == key)
-                return &m_values[i];
-            if (m_keys[i] == Empty)
-                return nullptr;
-        }
-    }
-
-    // Adds key -> value unless the key is there. Returns the value stored
-    // for the key and whether it was added just now.
-    std::pair<V, bool> insert(uint64_t key, V value)
-    {
-        if (2 * (m_size + 1) > m_keys.size())
-            rehash(m_keys.size() * 2);
-        size_t i = slot(key);
-        for (; m_keys[i] != Empty; i = (i + 1) & m_mask)
-            if (m_keys[i] == key)
-                return {m_values[i], false};
-        m_keys[i] = key;
-        m_values[i] = value;
-        ++m_size;
-        return {value, true};
-    }
-
-private:
-    static size_t capacityFor(size_t n)
-    {
-        size_t c = 16;
-        while (c < 2 * n)
-            c *= 2;
-        return c;
-    }
-    size_t slot(uint64_t key) const
-    {
-        key ^= key >> 33;
-        key *= 0xff51afd7ed558ccdULL;
-        key ^= key >> 33;
-        return size_t(key) & m_mask;
-    }
-    void rehash(size_t capacity)
-    {
-        std::vector<uint64_t> keys(capacity, Empty);
-        std::vector<V> values(capacity);
-        keys.swap(m_keys);
-        values.swap(m_values);
-        m_mask = capacity - 1;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i] == Empty)
-                continue;
-            size_t j = slot(keys[i]);
-            while (m_keys[j] != Empty)
-                j = (j + 1) & m_mask;
-            m_keys[j] = keys[i];
-            m_values[j] = values[i];
-        }
-    }
-
-    std::vector<uint64_t> m_keys;
-    std::vector<V> m_values;
-    size_t m_mask = 0, m_size = 0;
-};
-
 uint64_t idKey(int32_t id) { return uint64_t(uint32_t(id)); }
-
-// The header row: where each known column is, by name in any case.
-class Header {
-public:
-    static constexpr size_t Missing = ~size_t(0);
-
-    Header(CsvReader& reader, std::vector<std::string_view> known, std::vector<std::string_view> required,
-           std::string_view what)
-        : m_known(std::move(known)), m_at(m_known.size(), Missing)
-    {
-        std::vector<CsvField> fields;
-        if (!reader.next(fields))
-            reader.failAt(1, 1, "the file is empty; it needs a header row naming its columns, then " +
-                                    std::string(what));
-        m_count = fields.size();
-        std::string scratch;
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const std::string_view name = trim(reader.text(fields[i], scratch));
-            for (size_t k = 0; k < m_known.size(); ++k) {
-                if (!sameName(name, m_known[k]))
-                    continue;
-                if (m_at[k] != Missing)
-                    reader.fail(fields[i], "column '" + std::string(m_known[k]) + "' appears twice");
-                m_at[k] = i;
-            }
-        }
-        for (std::string_view r : required)
-            if (at(r) == Missing)
-                reader.failAt(fields.front().line, 1, "missing required column '" + std::string(r) + "'");
-    }
-
-    size_t at(std::string_view name) const
-    {
-        for (size_t k = 0; k < m_known.size(); ++k)
-            if (m_known[k] == name)
-                return m_at[k];
-        return Missing;
-    }
-    size_t count() const { return m_count; }
-
-private:
-    std::vector<std::string_view> m_known;
-    std::vector<size_t> m_at;
-    size_t m_count = 0;
-};
-
-// Reads the records after a header, checking each has the header's number of fields.
-class Records {
-public:
-    Records(CsvReader& reader, const Header& header, std::string_view what) : m_reader(reader), m_header(header)
-    {
-        if (!m_reader.next(m_fields))
-            m_reader.failAt(m_reader.line(), 1, "no " + std::string(what) + " after the header");
-        m_pending = true;
-    }
-
-    bool next()
-    {
-        if (m_pending)
-            m_pending = false;
-        else if (!m_reader.next(m_fields))
-            return false;
-        if (m_fields.size() != m_header.count()) {
-            const CsvField& at = m_fields.size() > m_header.count() ? m_fields[m_header.count()] : m_fields.back();
-            m_reader.fail(at, "this row has " + std::to_string(m_fields.size()) + " fields, the header " +
-                                  std::to_string(m_header.count()));
-        }
-        ++m_row;
-        return true;
-    }
-
-    size_t row() const { return m_row; }
-    const CsvField& field(size_t column) const { return m_fields[column]; }
-    std::string_view text(size_t column) { return m_reader.text(m_fields[column], m_scratch); }
-    bool has(size_t column) const { return column != Header::Missing; }
-
-    int32_t id(size_t column, std::string_view name)
-    {
-        const std::string_view t = trim(text(column));
-        int64_t v = 0;
-        const auto [end, ec] = std::from_chars(afterPlus(t), t.data() + t.size(), v);
-        if (t.empty() || ec == std::errc::invalid_argument || end != t.data() + t.size())
-            m_reader.fail(field(column), std::string(name) + ": '" + std::string(t) + "' is not a whole number");
-        if (ec == std::errc::result_out_of_range || v < std::numeric_limits<int32_t>::min() ||
-            v > std::numeric_limits<int32_t>::max())
-            m_reader.fail(field(column), std::string(name) + ": " + std::string(t) +
-                                             " is out of range; ids run from -2147483648 to 2147483647");
-        return int32_t(v);
-    }
-
-    // A finite number; an empty or absent optional column gives `fallback`.
-    double number(size_t column, std::string_view name, std::optional<double> fallback = std::nullopt)
-    {
-        if (!has(column))
-            return *fallback;
-        const std::string_view t = trim(text(column));
-        if (t.empty() && fallback)
-            return *fallback;
-        // Tables split by semicolons or tabs often come with a decimal comma.
-        std::string_view digits = t;
-        if (m_reader.delimiter() != ',' && t.find(',') != std::string_view::npos &&
-            t.find('.') == std::string_view::npos) {
-            m_decimal.assign(t);
-            std::replace(m_decimal.begin(), m_decimal.end(), ',', '.');
-            digits = m_decimal;
-        }
-        double v = 0;
-        const auto [end, ec] = std::from_chars(afterPlus(digits), digits.data() + digits.size(), v);
-        if (t.empty() || ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v))
-            m_reader.fail(field(column), std::string(name) + ": '" + std::string(t) + "' is not a number");
-        return v;
-    }
-
-    // Text kept for the write: a view into the file, or into `keep` when quotes had to be undone.
-    std::string_view name(size_t column, std::string_view what, std::deque<std::string>& keep)
-    {
-        std::string_view t = text(column);
-        if (m_fields[column].escaped)
-            t = keep.emplace_back(t);
-        else if (!m_fields[column].quoted)
-            t = trim(t);
-        if (!validUtf8(t))
-            m_reader.fail(field(column), std::string(what) + ": the text is not valid UTF-8");
-        return t;
-    }
-
-    double fraction() const { return m_reader.fraction(); }
-
-private:
-    // Where from_chars starts: past a leading plus, which it does not take
-    // (but "+-1" stays as it is, and fails).
-    static const char* afterPlus(std::string_view t)
-    {
-        return t.data() + (t.size() > 1 && t[0] == '+' && t[1] != '-' ? 1 : 0);
-    }
-
-    CsvReader& m_reader;
-    const Header& m_header;
-    std::vector<CsvField> m_fields;
-    std::string m_scratch, m_decimal;
-    size_t m_row = 0;
-    bool m_pending = false;
-};
 
 struct ImportedSystem {
     int32_t id = 0;
@@ -350,7 +76,7 @@ struct PairHash {
 
 void readSystems(CsvReader& reader, ImportedMap& map, FlatMap<uint32_t>& indexOf, const ImportOptions& options)
 {
-    const Header header(reader, {"id", "name", "x", "y", "constellation", "region", "security", "luminosity"},
+    const CsvHeader header(reader, {"id", "name", "x", "y", "constellation", "region", "security", "luminosity"},
                         {"id", "name", "x", "y"}, "one row per system");
     const size_t cId = header.at("id"), cName = header.at("name"), cX = header.at("x"), cY = header.at("y"),
                  cConstellation = header.at("constellation"), cRegion = header.at("region"),
@@ -359,7 +85,7 @@ void readSystems(CsvReader& reader, ImportedMap& map, FlatMap<uint32_t>& indexOf
     std::unordered_map<std::pair<uint32_t, std::string_view>, uint32_t, PairHash> constellationOf;
     std::vector<size_t> lineOf; // for a duplicate's message
 
-    Records rows(reader, header, "systems");
+    CsvRecords rows(reader, header, "systems");
     while (rows.next()) {
         if (options.progress && rows.row() % ProgressEvery == 0)
             options.progress("reading systems", rows.fraction());
@@ -371,13 +97,13 @@ void readSystems(CsvReader& reader, ImportedMap& map, FlatMap<uint32_t>& indexOf
             reader.fail(rows.field(cId), "duplicate id " + std::to_string(s.id) + ", first on line " +
                                              std::to_string(lineOf[first]));
         lineOf.push_back(rows.field(cId).line);
-        s.name = rows.name(cName, "name", map.unquoted);
+        s.name = rows.text(cName, "name", map.unquoted);
         s.x = rows.number(cX, "x");
         s.y = rows.number(cY, "y");
         s.security = rows.number(cSecurity, "security", DefaultSecurity);
         s.luminosity = rows.number(cLuminosity, "luminosity", DefaultLuminosity);
 
-        std::string_view regionName = rows.has(cRegion) ? rows.name(cRegion, "region", map.unquoted) : NoName;
+        std::string_view regionName = rows.has(cRegion) ? rows.text(cRegion, "region", map.unquoted) : NoName;
         if (regionName.empty())
             regionName = NoName;
         const auto [r, newRegion] = regionOf.try_emplace(regionName, uint32_t(map.regions.size()));
@@ -385,7 +111,7 @@ void readSystems(CsvReader& reader, ImportedMap& map, FlatMap<uint32_t>& indexOf
             map.regions.push_back(regionName);
 
         std::string_view constellationName =
-            rows.has(cConstellation) ? rows.name(cConstellation, "constellation", map.unquoted) : NoName;
+            rows.has(cConstellation) ? rows.text(cConstellation, "constellation", map.unquoted) : NoName;
         if (constellationName.empty())
             constellationName = NoName;
         // A constellation lies in one region: the same name in two regions is two constellations.
@@ -481,9 +207,9 @@ int64_t dropRepeatedLinks(std::vector<std::pair<uint32_t, uint32_t>>& links, siz
 
 void readJumps(CsvReader& reader, ImportedMap& map, const SystemIndex& indexOf, const ImportOptions& options)
 {
-    const Header header(reader, {"from", "to"}, {"from", "to"}, "one row per link");
+    const CsvHeader header(reader, {"from", "to"}, {"from", "to"}, "one row per link");
     const size_t cFrom = header.at("from"), cTo = header.at("to");
-    Records rows(reader, header, "links");
+    CsvRecords rows(reader, header, "links");
     while (rows.next()) {
         if (options.progress && rows.row() % ProgressEvery == 0)
             options.progress("reading links", rows.fraction());
