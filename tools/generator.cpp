@@ -1,5 +1,6 @@
 #include "tools/generator.h"
 
+#include "tools/alongside.h"
 #include "tools/mapschema.h"
 #include "tools/mapwriter.h"
 #include "tools/namemaker.h"
@@ -9,9 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <exception>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -403,34 +402,6 @@ void writeLinks(MapWriter& out, const Map& m, const std::vector<std::pair<size_t
     for (auto [a, b] : links)
         out.addLink(placeOf(a, owners[a].constellation, owners[a].region),
                     placeOf(b, owners[b].constellation, owners[b].region));
-}
-
-} // namespace
-
-namespace {
-
-// Runs `write` on a second thread while `work` runs on this one; rethrows
-// whichever failed.
-template <class Write, class Work>
-void alongside(Write&& write, Work&& work)
-{
-    std::exception_ptr writeFailed;
-    std::thread writer([&] {
-        try {
-            write();
-        } catch (...) {
-            writeFailed = std::current_exception();
-        }
-    });
-    try {
-        work();
-    } catch (...) {
-        writer.join();
-        throw;
-    }
-    writer.join();
-    if (writeFailed)
-        std::rethrow_exception(writeFailed);
 }
 
 } // namespace

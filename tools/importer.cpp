@@ -1,5 +1,6 @@
 #include "tools/importer.h"
 
+#include "tools/alongside.h"
 #include "tools/csvreader.h"
 #include "tools/csvtable.h"
 #include "tools/flatmap.h"
@@ -261,43 +262,48 @@ private:
     double m_flip, m_midX = 0, m_midY = 0, m_scale = 0;
 };
 
-void write(const ImportedMap& map, const ImportOptions& options)
+// The ids a system's jump rows carry, in one small record per system: the
+// links name systems in any order, and each look-up is one read of memory.
+struct Place {
+    int32_t system;
+    uint32_t constellation, region;
+};
+
+std::vector<Place> placesOf(const ImportedMap& map)
 {
-    MapWriter out(options.outputPath);
-    // Region and constellation ids count from 1 in order of first appearance.
-    for (size_t i = 0; i < map.regions.size(); ++i)
-        out.addRegion(int64_t(i) + 1, map.regions[i]);
-    for (size_t i = 0; i < map.constellations.size(); ++i)
-        out.addConstellation(int64_t(i) + 1, int64_t(map.constellations[i].region) + 1, map.constellations[i].name);
-    // The links name systems in any order: one small record per system keeps
-    // each look-up to one read of memory.
-    struct Place {
-        int32_t system;
-        uint32_t constellation, region;
-    };
     std::vector<Place> places(map.systems.size());
     for (size_t i = 0; i < map.systems.size(); ++i) {
         const ImportedSystem& s = map.systems[i];
         places[i] = {s.id, s.constellation + 1, map.constellations[s.constellation].region + 1};
     }
-    auto placeOf = [&](size_t i) { return SystemPlace{places[i].system, places[i].constellation, places[i].region}; };
-    const Scaling scaling(map.systems, options.yDown);
-    const double rows = double(map.systems.size() + map.links.size());
-    size_t done = 0;
-    auto tell = [&] {
-        if (options.progress && ++done % ProgressEvery == 0)
-            options.progress("writing", double(done) / rows);
-    };
+    return places;
+}
+
+SystemPlace systemPlace(const Place& p) { return {p.system, p.constellation, p.region}; }
+
+// Regions, constellations and systems.
+void writePlaces(MapWriter& out, const ImportedMap& map, const std::vector<Place>& places, bool yDown)
+{
+    // Region and constellation ids count from 1 in order of first appearance.
+    for (size_t i = 0; i < map.regions.size(); ++i)
+        out.addRegion(int64_t(i) + 1, map.regions[i]);
+    for (size_t i = 0; i < map.constellations.size(); ++i)
+        out.addConstellation(int64_t(i) + 1, int64_t(map.constellations[i].region) + 1, map.constellations[i].name);
+    const Scaling scaling(map.systems, yDown);
     for (size_t i = 0; i < map.systems.size(); ++i) {
         const ImportedSystem& s = map.systems[i];
-        out.addSystem(placeOf(i), s.name, scaling.x(s.x), scaling.z(s.y), s.luminosity, s.security);
-        tell();
+        out.addSystem(systemPlace(places[i]), s.name, scaling.x(s.x), scaling.z(s.y), s.luminosity, s.security);
     }
-    for (const auto& [a, b] : map.links) {
-        out.addLink(placeOf(a), placeOf(b));
-        tell();
+}
+
+void writeLinks(MapWriter& out, const ImportedMap& map, const std::vector<Place>& places, const ImportOptions& options)
+{
+    for (size_t i = 0; i < map.links.size(); ++i) {
+        const auto [a, b] = map.links[i];
+        out.addLink(systemPlace(places[a]), systemPlace(places[b]));
+        if (options.progress && (i + 1) % ProgressEvery == 0)
+            options.progress("writing links", double(i + 1) / double(map.links.size()));
     }
-    out.commit();
 }
 
 } // namespace
@@ -308,12 +314,20 @@ ImportSummary importMap(const ImportOptions& options)
     FlatMap<uint32_t> indexOf;
     CsvReader systems(options.systemsPath, readFile(options.systemsPath));
     readSystems(systems, map, indexOf, options);
-    // The jumps' reader is dropped once read; the systems' one backs the names until written.
-    if (!options.jumpsPath.empty()) {
-        CsvReader jumps(options.jumpsPath, readFile(options.jumpsPath));
-        readJumps(jumps, map, SystemIndex(map.systems, indexOf), options);
-    }
-    write(map, options);
+    const std::vector<Place> places = placesOf(map);
+    MapWriter out(options.outputPath);
+    // The systems go into the file while the links are read; a fault in the
+    // links drops the writer, and with it the unfinished file.
+    alongside([&] { writePlaces(out, map, places, options.yDown); },
+              [&] {
+                  // The jumps' text is dropped once read; the systems' backs the names until written.
+                  if (options.jumpsPath.empty())
+                      return;
+                  CsvReader jumps(options.jumpsPath, readFile(options.jumpsPath));
+                  readJumps(jumps, map, SystemIndex(map.systems, indexOf), options);
+              });
+    writeLinks(out, map, places, options);
+    out.commit();
     return {int64_t(map.systems.size()), int64_t(map.constellations.size()), int64_t(map.regions.size()),
             2 * int64_t(map.links.size()), map.selfLoops, map.repeatedLinks};
 }

@@ -10,6 +10,17 @@ namespace mapmaker {
 
 namespace {
 
+// Jump rows per batch insert; 6 parameters each stays far below SQLite's limit.
+constexpr size_t JumpBatch = 64;
+
+std::string batchInsertJump()
+{
+    std::string sql = "INSERT INTO jumps VALUES (?,?,?,?,?,?)";
+    for (size_t i = 1; i < JumpBatch; ++i)
+        sql += ",(?,?,?,?,?,?)";
+    return sql;
+}
+
 void bindText(sqlite3_stmt* st, int i, std::string_view text)
 {
     // The text outlives the step, so SQLite need not copy it.
@@ -39,6 +50,8 @@ MapWriter::MapWriter(std::string path) : m_path(std::move(path)), m_temporary(m_
         m_constellation = prepare(m_db.get(), InsertConstellation);
         m_system = prepare(m_db.get(), InsertSystem);
         m_jump = prepare(m_db.get(), InsertJump);
+        m_jumpBatch = prepare(m_db.get(), batchInsertJump().c_str());
+        m_pendingJumps.reserve(JumpBatch);
     } catch (...) {
         finalizeStatements();
         m_db.reset();
@@ -58,7 +71,7 @@ MapWriter::~MapWriter()
 
 void MapWriter::finalizeStatements()
 {
-    for (SqliteStmt* st : {&m_region, &m_constellation, &m_system, &m_jump})
+    for (SqliteStmt* st : {&m_region, &m_constellation, &m_system, &m_jump, &m_jumpBatch})
         st->reset();
 }
 
@@ -96,14 +109,28 @@ void MapWriter::addSystem(const SystemPlace& place, std::string_view name, doubl
 
 void MapWriter::addJump(const SystemPlace& from, const SystemPlace& to)
 {
-    sqlite3_stmt* st = m_jump.get();
-    sqlite3_bind_int64(st, 1, from.region);
-    sqlite3_bind_int64(st, 2, from.constellation);
-    sqlite3_bind_int64(st, 3, from.system);
-    sqlite3_bind_int64(st, 4, to.system);
-    sqlite3_bind_int64(st, 5, to.constellation);
-    sqlite3_bind_int64(st, 6, to.region);
-    stepRow(m_db.get(), st);
+    m_pendingJumps.push_back({from.region, from.constellation, from.system, to.system, to.constellation, to.region});
+    if (m_pendingJumps.size() == JumpBatch)
+        flushJumps();
+}
+
+void MapWriter::flushJumps()
+{
+    // A full batch in one statement; the few left at the end one by one.
+    const bool full = m_pendingJumps.size() == JumpBatch;
+    sqlite3_stmt* st = full ? m_jumpBatch.get() : m_jump.get();
+    int i = 1;
+    for (const std::array<int64_t, 6>& row : m_pendingJumps) {
+        for (int64_t v : row)
+            sqlite3_bind_int64(st, i++, v);
+        if (!full) {
+            stepRow(m_db.get(), st);
+            i = 1;
+        }
+    }
+    if (full)
+        stepRow(m_db.get(), st);
+    m_pendingJumps.clear();
 }
 
 void MapWriter::addLink(const SystemPlace& a, const SystemPlace& b)
@@ -117,6 +144,7 @@ void MapWriter::commit()
     if (!m_db)
         throw std::logic_error("MapWriter used after commit(): " + m_path);
     try {
+        flushJumps();
         execOrThrow(m_db.get(), "COMMIT");
         finalizeStatements();
         closeOrThrow(std::move(m_db), m_temporary);

@@ -5,9 +5,11 @@
 // commit) leaves whatever was at the target untouched.
 #include "data/sqlitehandles.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mapmaker {
 
@@ -39,11 +41,15 @@ public:
 
 private:
     void addJump(const SystemPlace& from, const SystemPlace& to);
+    void flushJumps();
     void finalizeStatements();
 
     std::string m_path, m_temporary;
     SqliteDb m_db;
-    SqliteStmt m_region, m_constellation, m_system, m_jump;
+    SqliteStmt m_region, m_constellation, m_system, m_jump, m_jumpBatch;
+    // Jump rows go in many to a statement: most of an insert's cost is the
+    // statement's, not the row's. The rows and their order are the same.
+    std::vector<std::array<int64_t, 6>> m_pendingJumps;
 };
 
 } // namespace mapmaker
