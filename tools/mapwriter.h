@@ -2,7 +2,8 @@
 // Writes a whole map file in one go, for the map maker and the importer.
 // Rows go into a temporary file beside the target, in one transaction; only
 // commit() puts the file in place, so a failure (or a writer dropped without
-// commit) leaves whatever was at the target untouched.
+// commit) leaves whatever was at the target untouched. One thread at a time
+// may use a writer; it may pass from one thread to another.
 #include "data/sqlitehandles.h"
 
 #include <array>
