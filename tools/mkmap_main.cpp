@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* Usage =
     "Usage: starmap-mkmap [--systems N] [--seed S] -o FILE\n"
     "Writes an invented star map database to FILE, replacing it.\n"
     "\n"
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(Usage, stdout);
             return 0;
         }
         const bool takesValue =

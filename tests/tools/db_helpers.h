@@ -2,7 +2,7 @@
 
 // Small read-side helpers for checking map databases in tests.
 
-#include <sqlite3.h>
+#include "data/sqlitehandles.h"
 
 #include <gtest/gtest.h>
 
@@ -30,22 +30,22 @@ public:
         // The clock keeps two concurrent runs of the same test apart.
         name += "_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
                 "_" + std::to_string(counter++) + ".mdb";
-        path_ = (std::filesystem::path(testing::TempDir()) / name).string();
+        m_path = (std::filesystem::path(testing::TempDir()) / name).string();
         remove();
     }
     ~TempPath() { remove(); }
     TempPath(const TempPath&) = delete;
     TempPath& operator=(const TempPath&) = delete;
-    const std::string& str() const { return path_; }
-    operator const std::string&() const { return path_; }
+    const std::string& str() const { return m_path; }
+    operator const std::string&() const { return m_path; }
 
 private:
     void remove() {
         std::error_code ec;
         for (const char* suffix : {"", "-journal", ".part"})
-            std::filesystem::remove(path_ + suffix, ec);
+            std::filesystem::remove(m_path + suffix, ec);
     }
-    std::string path_;
+    std::string m_path;
 };
 
 using Cell = std::optional<std::string>;  // nullopt for Null
@@ -54,23 +54,21 @@ using Row = std::vector<Cell>;
 class Db {
 public:
     explicit Db(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            std::string msg = "cannot open " + path + ": " + sqlite3_errmsg(db_);
-            sqlite3_close(db_);
-            throw std::runtime_error(msg);
-        }
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        m_db.reset(db);
+        if (rc != SQLITE_OK)
+            throw std::runtime_error("cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     }
-    ~Db() { sqlite3_close(db_); }
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
 
     // Runs `sql` and calls f(stmt) per row.
     template <class F>
     void each(const std::string& sql, F&& f) const {
-        sqlite3_stmt* st = prepare(sql);
+        const SqliteStmt st = prepare(sql);
         int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) f(st);
-        sqlite3_finalize(st);
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) f(st.get());
         if (rc != SQLITE_DONE) throw std::runtime_error("step failed: " + sql);
     }
 
@@ -104,21 +102,22 @@ public:
     }
 
     std::vector<std::string> columnNames(const std::string& sql) const {
-        sqlite3_stmt* st = prepare(sql);
+        const SqliteStmt st = prepare(sql);
         std::vector<std::string> names;
-        for (int i = 0; i < sqlite3_column_count(st); ++i) names.emplace_back(sqlite3_column_name(st, i));
-        sqlite3_finalize(st);
+        for (int i = 0; i < sqlite3_column_count(st.get()); ++i) names.emplace_back(sqlite3_column_name(st.get(), i));
         return names;
     }
 
 private:
-    sqlite3_stmt* prepare(const std::string& sql) const {
+    SqliteStmt prepare(const std::string& sql) const {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot prepare " + sql + ": " + sqlite3_errmsg(db_));
-        return st;
+        const int rc = sqlite3_prepare_v2(m_db.get(), sql.c_str(), -1, &st, nullptr);
+        SqliteStmt owned(st);
+        if (rc != SQLITE_OK)
+            throw std::runtime_error("cannot prepare " + sql + ": " + sqlite3_errmsg(m_db.get()));
+        return owned;
     }
-    sqlite3* db_ = nullptr;
+    SqliteDb m_db;
 };
 
 }  // namespace testhelp

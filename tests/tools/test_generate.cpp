@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -57,9 +58,9 @@ MapData generateAndLoad(int systems, uint64_t seed) {
             [&](sqlite3_stmt* st) { m.regions.insert(sqlite3_column_int64(st, 0)); });
     db.each("SELECT * FROM jumps", [&](sqlite3_stmt* st) {
         std::array<int64_t, 6> row{};
-        for (int i = 0; i < 6; ++i) {
-            m.nullsInJumps += sqlite3_column_type(st, i) == SQLITE_NULL;
-            row[i] = sqlite3_column_int64(st, i);
+        for (size_t i = 0; i < row.size(); ++i) {
+            m.nullsInJumps += sqlite3_column_type(st, int(i)) == SQLITE_NULL;
+            row[i] = sqlite3_column_int64(st, int(i));
         }
         m.jumps.push_back(row);
     });
@@ -118,6 +119,35 @@ TEST(GenerateMap, SameSeedGivesSameMapAndOtherSeedDoesNot) {
     EXPECT_NE(dump(a), dump(c));
 }
 
+// Every row's text folded into one FNV-1a hash, Nulls told apart from text.
+uint64_t contentHash(const std::string& path) {
+    uint64_t h = 14695981039346656037ULL;
+    auto mix = [&](std::string_view text) {
+        for (char c : text) h = (h ^ uint8_t(c)) * 1099511628211ULL;
+        h = (h ^ 0xffU) * 1099511628211ULL;
+    };
+    for (const testhelp::Row& row : dump(path))
+        for (const testhelp::Cell& cell : row) mix(cell ? *cell : std::string_view("\x01NULL"));
+    return h;
+}
+
+// Maps already handed out must come back the same from their seed, whatever
+// the code inside the generator becomes. A change here is a changed map.
+TEST(GenerateMap, FixedSeedsKeepTheirMaps) {
+    struct Case {
+        int systems;
+        uint64_t seed;
+        uint64_t hash;
+    };
+    for (const Case& c : {Case{1, 1, 4461025254649703412ULL}, Case{37, 3, 12494510124988363283ULL},
+                          Case{120, 9, 5626549025720029293ULL}, Case{5000, 77, 2487030348903164764ULL}}) {
+        TempPath file("golden");
+        mapmaker::generateMap(file, {.systems = c.systems, .seed = c.seed});
+        EXPECT_EQ(contentHash(file), c.hash)
+            << "systems = " << c.systems << ", seed = " << c.seed;
+    }
+}
+
 TEST(GenerateMap, ReplacesAnExistingFile) {
     TempPath file("existing");
     { std::ofstream(file.str()) << "not a database"; }
@@ -140,7 +170,7 @@ std::map<int64_t, int> systemsPerConstellation(const MapData& m) {
 // Tiny and awkward counts: remainders that do not fill a constellation or region.
 TEST(GenerateMap, SmallMapsHaveExactCountAndAreConnected) {
     for (int n : {1, 2, 7, 8, 9, 16, 17, 18, 19, 20, 21, 22, 23, 30, 95, 150}) {
-        for (uint64_t seed : {5, 6}) {
+        for (uint64_t seed : {5U, 6U}) {
             SCOPED_TRACE("systems = " + std::to_string(n) + ", seed = " + std::to_string(seed));
             const MapData m = generateAndLoad(n, seed);
             ASSERT_EQ(m.systems.size(), static_cast<size_t>(n));
