@@ -32,7 +32,7 @@ TEST(LoadingWindow, DesignGeometryTextsAndLook)
 TEST(LoadingWindow, ShowsCentredAndComesBackAsDesignedAfterUnload)
 {
     frmLoading w;
-    w.setVisible(true);
+    w.setProgressVisible(true);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(w.geometry().center(), screen.center()) << "centred";
     // A load's label and range, then a maximum of 1 leaves the bar at 0 of 1.

@@ -90,7 +90,7 @@ TEST_F(StartupTest, AMapWithNoJumpsOpensWithoutThem)
     ASSERT_NE(program.mainWindow(), nullptr);
     EXPECT_TRUE(program.mainWindow()->isVisible());
     EXPECT_TRUE(program.data().Jumps.empty());
-    EXPECT_EQ(program.data().SolarSystems.size(), 2u);
+    EXPECT_EQ(program.data().SolarSystems().size(), 2u);
     program.mainWindow()->close();
 }
 

@@ -296,11 +296,11 @@ TEST(ImportRoundTrip, TheViewersOwnLoaderFindsEverySystemNameAndLink)
     import(dir, systems, jumps.c_str());
 
     RecordingProgress progress;
-    MapData data(progress);
+    MapData data(progress, QSizeF(19200, 14400));
     data.OpenMapData(dir.file("map.mdb"));
-    ASSERT_EQ(data.SolarSystems.size(), size_t(Count));
+    ASSERT_EQ(data.SolarSystems().size(), size_t(Count));
     for (int i = 0; i < Count; ++i) {
-        const SolarSystem& s = data.SolarSystems[size_t(i)];
+        const SolarSystem& s = data.SolarSystems()[size_t(i)];
         SCOPED_TRACE(s.solarsystemID);
         EXPECT_EQ(s.solarsystemID, 1000 + i);
         EXPECT_EQ(s.name, nameOf(i));
@@ -310,8 +310,8 @@ TEST(ImportRoundTrip, TheViewersOwnLoaderFindsEverySystemNameAndLink)
     }
     std::set<std::pair<int32_t, int32_t>> loaded;
     for (const Jump& j : data.Jumps)
-        loaded.insert({data.SolarSystems[size_t(j.fromSystem)].solarsystemID,
-                       data.SolarSystems[size_t(j.toSystem)].solarsystemID});
+        loaded.insert({data.SolarSystems()[size_t(j.fromSystem)].solarsystemID,
+                       data.SolarSystems()[size_t(j.toSystem)].solarsystemID});
     EXPECT_EQ(data.Jumps.size(), links.size());
     EXPECT_EQ(loaded, links);
     data.CloseMapData();
@@ -329,9 +329,9 @@ TEST(ImportRoundTrip, TheShippedExampleImports)
     EXPECT_GE(s.systems, 20);
     EXPECT_GT(s.jumpRows, s.systems);
     RecordingProgress progress;
-    MapData data(progress);
+    MapData data(progress, QSizeF(19200, 14400));
     data.OpenMapData(dir.file("lanterns.mdb"));
-    EXPECT_EQ(int64_t(data.SolarSystems.size()), s.systems);
+    EXPECT_EQ(int64_t(data.SolarSystems().size()), s.systems);
     EXPECT_EQ(int64_t(data.Jumps.size()), s.jumpRows);
     data.CloseMapData();
 }
