@@ -1,0 +1,230 @@
+#include "interact/hoverindex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A cell is passed over only when it is farther than the best distance by more
+// than the rounding of any computed distance could hide (a few parts in 1e16),
+// so a system as near as the best, which may hold a lower index, is always seen.
+constexpr double PruneMargin = 1 + 1e-9;
+
+} // namespace
+
+// The best system so far, compared as nav::NearestSystem compares: a
+// candidate's root is taken only when its square may be nearer.
+struct HoverIndex::Best {
+    double x, y;
+    double d;       // distance of the best, or `within` before any
+    double sqLimit; // squares above this cannot be as near as d
+    double pruneSq; // cells whose nearest point lies beyond this hold no candidate
+    int32_t index = 0;
+    bool found = false;
+
+    Best(double px, double py, double within)
+        : x(px), y(py), d(within), sqLimit(within * within * (1 + 1e-12)),
+          pruneSq(within * within * PruneMargin)
+    {
+    }
+
+    void consider(int32_t x1, int32_t y1, int32_t i)
+    {
+        const double dx = double(x1) - x, dy = double(y1) - y;
+        const double sq = dx * dx + dy * dy;
+        if (sq <= sqLimit) {
+            const double root = std::sqrt(sq);
+            if (root < d || (found && root == d && i < index)) {
+                d = root;
+                sqLimit = sq * (1 + 1e-12);
+                pruneSq = sq * PruneMargin;
+                index = i;
+                found = true;
+            }
+        }
+    }
+    bool beyond(double gapX, double gapY) const { return gapX * gapX + gapY * gapY > pruneSq; }
+};
+
+int32_t HoverIndex::Scan(std::span<const int32_t> xs, std::span<const int32_t> ys, double x, double y,
+                         double within)
+{
+    double best = within;
+    double bestSq = within * within * (1 + 1e-12);
+    int32_t bestIndex = 0;
+    const size_t n = std::min(xs.size(), ys.size());
+    const int32_t* px = xs.data();
+    const int32_t* py = ys.data();
+    for (size_t i = 0; i < n; ++i) {
+        const double dx = double(px[i]) - x, dy = double(py[i]) - y;
+        const double sq = dx * dx + dy * dy;
+        if (sq <= bestSq) {
+            const double d = std::sqrt(sq);
+            if (d < best) {
+                best = d;
+                bestSq = sq;
+                bestIndex = int32_t(i);
+            }
+        }
+    }
+    return bestIndex;
+}
+
+void HoverIndex::Build(std::span<const int32_t> xs, std::span<const int32_t> ys, double pictureWidth,
+                       double pictureHeight)
+{
+    const size_t n = std::min(xs.size(), ys.size());
+    const int32_t* px = xs.data();
+    const int32_t* py = ys.data();
+
+    // The focus: where a pointer on the picture finds its nearest system
+    // within the picture's width. A few twips more keep its edge strictly
+    // beyond that reach.
+    auto extent = [](double v) { return v > 0 && v < 1e10 ? int64_t(std::ceil(v)) : int64_t(0); };
+    const int64_t w = extent(pictureWidth), h = extent(pictureHeight);
+    const int64_t reach = w + 16;
+    const int64_t fx0 = -reach, fx1 = w + reach, fy0 = -reach, fy1 = h + reach;
+
+    // The grid spans the positions inside the focus.
+    int64_t minX = std::numeric_limits<int64_t>::max(), maxX = std::numeric_limits<int64_t>::min();
+    int64_t minY = minX, maxY = maxX;
+    size_t inside = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t x = px[i], y = py[i];
+        if (x >= fx0 && x <= fx1 && y >= fy0 && y <= fy1) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+            ++inside;
+        }
+    }
+    m_cols = m_rows = 0;
+    m_shift = 0;
+    m_x0 = m_y0 = 0;
+    if (inside > 0) {
+        // Square cells of a power of two, the fewest giving at most one cell
+        // per position: a shift finds the cell, and a pointer's neighbourhood
+        // holds a handful of systems.
+        const uint64_t spanX = uint64_t(maxX - minX), spanY = uint64_t(maxY - minY);
+        int shift = 0;
+        while ((spanX >> shift) >= (uint64_t(1) << 31) || (spanY >> shift) >= (uint64_t(1) << 31))
+            ++shift;
+        while (((spanX >> shift) + 1) * ((spanY >> shift) + 1) > inside)
+            ++shift;
+        m_shift = shift;
+        m_x0 = minX;
+        m_y0 = minY;
+        m_cols = int64_t(spanX >> shift) + 1;
+        m_rows = int64_t(spanY >> shift) + 1;
+    }
+
+    // Counting sort by cell; the overflow list is the bucket after the last
+    // cell. Each bucket keeps the systems in index order.
+    const size_t cells = size_t(m_cols * m_rows);
+    m_start.assign(cells + 3, 0);
+    m_cellOf.resize(n);
+    m_entries.resize(n);
+    const uint64_t cols = uint64_t(m_cols), rows = uint64_t(m_rows);
+    uint32_t* count = m_start.data() + 2;
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t cx = uint64_t(int64_t(px[i]) - m_x0) >> m_shift;
+        const uint64_t cy = uint64_t(int64_t(py[i]) - m_y0) >> m_shift;
+        const uint32_t cell = cx < cols && cy < rows ? uint32_t(cy * cols + cx) : uint32_t(cells);
+        m_cellOf[i] = cell;
+        ++count[cell];
+    }
+    for (size_t c = 2; c < m_start.size(); ++c)
+        m_start[c] += m_start[c - 1];
+    // Placing each entry moves its bucket's cursor on; afterwards m_start[b]
+    // is where bucket b begins and m_start[b + 1] where it ends.
+    uint32_t* cursor = m_start.data() + 1;
+    for (size_t i = 0; i < n; ++i)
+        m_entries[cursor[m_cellOf[i]]++] = Entry{px[i], py[i], int32_t(i)};
+}
+
+void HoverIndex::scanCell(size_t cell, Best& best) const
+{
+    const Entry* e = m_entries.data();
+    for (uint32_t k = m_start[cell], end = m_start[cell + 1]; k < end; ++k)
+        best.consider(e[k].x, e[k].y, e[k].index);
+}
+
+int32_t HoverIndex::Nearest(double x, double y, double within) const
+{
+    // No finite distance is below a within that is not positive, nor is any
+    // distance from an infinite or undefined point: system 0, as the scan says.
+    if (!(within > 0) || !std::isfinite(x) || !std::isfinite(y))
+        return 0;
+    Best best(x, y, within);
+
+    if (m_cols > 0) {
+        const int64_t size = int64_t(1) << m_shift;
+        auto cellOf = [size](double v, int64_t origin, int64_t count) {
+            const double c = std::floor((v - double(origin)) / double(size));
+            return c < 0 ? int64_t(0) : c >= double(count) ? count - 1 : int64_t(c);
+        };
+        // How far (x, y) is from the nearest position a column or row can hold.
+        auto gap = [size](double v, int64_t origin, int64_t i) {
+            const int64_t lo = origin + i * size, hi = lo + size - 1;
+            return std::max({0.0, double(lo) - v, v - double(hi)});
+        };
+        auto gapX = [&](int64_t i) { return gap(x, m_x0, i); };
+        auto gapY = [&](int64_t j) { return gap(y, m_y0, j); };
+        auto scan = [&](int64_t i, int64_t j) { scanCell(size_t(j * m_cols + i), best); };
+
+        // Rings of cells around the pointer's cell (or the nearest cell to a
+        // pointer off the grid). A side of a ring is no nearer than its cell
+        // in the pointer's row or column, and sides only move away as the
+        // rings grow, so once every side is beyond the best, so is the rest.
+        const int64_t cx = cellOf(x, m_x0, m_cols), cy = cellOf(y, m_y0, m_rows);
+        const double gx = gapX(cx), gy = gapY(cy);
+        scan(cx, cy);
+        for (int64_t r = 1;; ++r) {
+            bool open = false;
+            const int64_t i0 = std::max<int64_t>(0, cx - r), i1 = std::min(m_cols - 1, cx + r);
+            for (const int64_t j : {cy - r, cy + r}) {
+                if (j < 0 || j >= m_rows)
+                    continue;
+                const double g = gapY(j);
+                if (best.beyond(gx, g))
+                    continue;
+                open = true;
+                for (int64_t i = i0; i <= i1; ++i)
+                    if (!best.beyond(gapX(i), g))
+                        scan(i, j);
+            }
+            const int64_t j0 = std::max<int64_t>(0, cy - r + 1), j1 = std::min(m_rows - 1, cy + r - 1);
+            for (const int64_t i : {cx - r, cx + r}) {
+                if (i < 0 || i >= m_cols)
+                    continue;
+                const double g = gapX(i);
+                if (best.beyond(g, gy))
+                    continue;
+                open = true;
+                for (int64_t j = j0; j <= j1; ++j)
+                    if (!best.beyond(g, gapY(j)))
+                        scan(i, j);
+            }
+            if (!open)
+                break;
+        }
+    }
+
+    // The overflow list lies outside the grid's cells; it is read only when
+    // the best could lie out there.
+    const size_t overflow = size_t(m_cols * m_rows);
+    if (m_start[overflow + 1] > m_start[overflow]) {
+        double out = 0;
+        if (m_cols > 0) {
+            const int64_t size = int64_t(1) << m_shift;
+            const double left = x - double(m_x0 - 1), right = double(m_x0 + m_cols * size) - x;
+            const double top = y - double(m_y0 - 1), bottom = double(m_y0 + m_rows * size) - y;
+            out = std::max(0.0, std::min({left, right, top, bottom}));
+        }
+        if (!best.beyond(out, 0))
+            scanCell(overflow, best);
+    }
+    return best.index;
+}

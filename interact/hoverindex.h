@@ -1,0 +1,48 @@
+#pragma once
+// The hover hit test over packed screen positions (twips), answered from a
+// grid that is rebuilt after each projection instead of a scan of every system.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class HoverIndex {
+public:
+    // The bare hit test over packed positions: the index of the system nearest
+    // to (x, y), the lowest index on a tie, system 0 when none is nearer than
+    // `within`. Compares distances exactly as nav::NearestSystem does.
+    static int32_t Scan(std::span<const int32_t> xs, std::span<const int32_t> ys, double x, double y,
+                        double within);
+
+    // Sorts the positions into cells of a grid over the picture (width and
+    // height in twips) widened by its width on every side; positions beyond
+    // that lie in one overflow list, which a pointer on the picture never
+    // needs when `within` is at most the width. O(n); keeps its buffers, so a
+    // rebuild at the same size does not allocate. The index keeps no
+    // reference to the arrays.
+    void Build(std::span<const int32_t> xs, std::span<const int32_t> ys, double pictureWidth,
+               double pictureHeight);
+
+    // The same answer as Scan over the positions last given to Build, for any
+    // (x, y) and `within`.
+    int32_t Nearest(double x, double y, double within) const;
+
+    size_t size() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        int32_t x, y, index;
+    };
+    struct Best;
+    void scanCell(size_t cell, Best& best) const;
+
+    // Cells are squares of 2^m_shift twips; cell (i, j) holds the positions
+    // with x in [m_x0 + i*size, m_x0 + (i+1)*size), likewise y; row-major.
+    int64_t m_x0 = 0, m_y0 = 0;
+    int m_shift = 0;
+    int64_t m_cols = 0, m_rows = 0;
+    // Start of each cell's entries, then of the overflow list, then the end.
+    std::vector<uint32_t> m_start = std::vector<uint32_t>(3, 0);
+    std::vector<Entry> m_entries;
+    std::vector<uint32_t> m_cellOf; // build scratch: the cell of each position
+};
