@@ -77,6 +77,8 @@ void HoverIndex::Build(std::span<const int32_t> xs, std::span<const int32_t> ys,
     const size_t n = std::min(xs.size(), ys.size());
     const int32_t* px = xs.data();
     const int32_t* py = ys.data();
+    m_xs = px;
+    m_ys = py;
 
     // The focus: where a pointer on the picture finds its nearest system
     // within the picture's width. A few twips more keep its edge strictly
@@ -111,7 +113,7 @@ void HoverIndex::Build(std::span<const int32_t> xs, std::span<const int32_t> ys,
         int shift = 0;
         while ((spanX >> shift) >= (uint64_t(1) << 31) || (spanY >> shift) >= (uint64_t(1) << 31))
             ++shift;
-        while (((spanX >> shift) + 1) * ((spanY >> shift) + 1) > inside)
+        while (((spanX >> shift) + 1) * ((spanY >> shift) + 1) > inside / 4 + 1)
             ++shift;
         m_shift = shift;
         m_x0 = minX;
@@ -124,31 +126,34 @@ void HoverIndex::Build(std::span<const int32_t> xs, std::span<const int32_t> ys,
     // cell. Each bucket keeps the systems in index order.
     const size_t cells = size_t(m_cols * m_rows);
     m_start.assign(cells + 3, 0);
-    m_cellOf.resize(n);
     m_entries.resize(n);
     const uint64_t cols = uint64_t(m_cols), rows = uint64_t(m_rows);
     uint32_t* count = m_start.data() + 2;
-    for (size_t i = 0; i < n; ++i) {
-        const uint64_t cx = uint64_t(int64_t(px[i]) - m_x0) >> m_shift;
-        const uint64_t cy = uint64_t(int64_t(py[i]) - m_y0) >> m_shift;
-        const uint32_t cell = cx < cols && cy < rows ? uint32_t(cy * cols + cx) : uint32_t(cells);
-        m_cellOf[i] = cell;
-        ++count[cell];
-    }
+    // The cell is worked out twice, once to count and once to place: cheaper
+    // than storing it and reading it back.
+    const int64_t x0 = m_x0, y0 = m_y0;
+    const int shift = m_shift;
+    auto cellOf = [=](size_t i) {
+        const uint64_t cx = uint64_t(int64_t(px[i]) - x0) >> shift;
+        const uint64_t cy = uint64_t(int64_t(py[i]) - y0) >> shift;
+        return cx < cols && cy < rows ? uint32_t(cy * cols + cx) : uint32_t(cells);
+    };
+    for (size_t i = 0; i < n; ++i)
+        ++count[cellOf(i)];
     for (size_t c = 2; c < m_start.size(); ++c)
         m_start[c] += m_start[c - 1];
     // Placing each entry moves its bucket's cursor on; afterwards m_start[b]
     // is where bucket b begins and m_start[b + 1] where it ends.
     uint32_t* cursor = m_start.data() + 1;
     for (size_t i = 0; i < n; ++i)
-        m_entries[cursor[m_cellOf[i]]++] = Entry{px[i], py[i], int32_t(i)};
+        m_entries[cursor[cellOf(i)]++] = int32_t(i);
 }
 
 void HoverIndex::scanCell(size_t cell, Best& best) const
 {
-    const Entry* e = m_entries.data();
+    const int32_t* e = m_entries.data();
     for (uint32_t k = m_start[cell], end = m_start[cell + 1]; k < end; ++k)
-        best.consider(e[k].x, e[k].y, e[k].index);
+        best.consider(m_xs[e[k]], m_ys[e[k]], e[k]);
 }
 
 int32_t HoverIndex::Nearest(double x, double y, double within) const

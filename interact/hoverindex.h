@@ -18,8 +18,8 @@ public:
     // height in twips) widened by its width on every side; positions beyond
     // that lie in one overflow list, which a pointer on the picture never
     // needs when `within` is at most the width. O(n); keeps its buffers, so a
-    // rebuild at the same size does not allocate. The index keeps no
-    // reference to the arrays.
+    // rebuild at the same size does not allocate. The index reads the arrays
+    // when answering: they must stay as they are until the next Build.
     void Build(std::span<const int32_t> xs, std::span<const int32_t> ys, double pictureWidth,
                double pictureHeight);
 
@@ -30,9 +30,6 @@ public:
     size_t size() const { return m_entries.size(); }
 
 private:
-    struct Entry {
-        int32_t x, y, index;
-    };
     struct Best;
     void scanCell(size_t cell, Best& best) const;
 
@@ -43,6 +40,7 @@ private:
     int64_t m_cols = 0, m_rows = 0;
     // Start of each cell's entries, then of the overflow list, then the end.
     std::vector<uint32_t> m_start = std::vector<uint32_t>(3, 0);
-    std::vector<Entry> m_entries;
-    std::vector<uint32_t> m_cellOf; // build scratch: the cell of each position
+    std::vector<int32_t> m_entries; // system indices, by cell
+    const int32_t* m_xs = nullptr;
+    const int32_t* m_ys = nullptr;
 };
