@@ -1,6 +1,9 @@
 #include "interact/hoverindex.h"
 
+#include "view/raster.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -72,13 +75,24 @@ int32_t HoverIndex::Scan(std::span<const int32_t> xs, std::span<const int32_t> y
 }
 
 void HoverIndex::Build(std::span<const int32_t> xs, std::span<const int32_t> ys, double pictureWidth,
-                       double pictureHeight)
+                       double pictureHeight, WorkerPool* pool)
 {
     const size_t n = std::min(xs.size(), ys.size());
     const int32_t* px = xs.data();
     const int32_t* py = ys.data();
     m_xs = px;
     m_ys = py;
+    if (pool && pool->size() > MaxParts)
+        pool = nullptr;
+    const unsigned parts = pool ? pool->size() : 1;
+    // Every pass takes the systems in as many slices as there are workers.
+    auto slice = [n, parts](unsigned part) { return std::pair{n * part / parts, n * (part + 1) / parts}; };
+    auto inParts = [&](auto&& task) {
+        if (pool)
+            pool->Run(task);
+        else
+            task(0u);
+    };
 
     // The focus: where a pointer on the picture finds its nearest system
     // within the picture's width. A few twips more keep its edge strictly
@@ -89,46 +103,64 @@ void HoverIndex::Build(std::span<const int32_t> xs, std::span<const int32_t> ys,
     const int64_t fx0 = -reach, fx1 = w + reach, fy0 = -reach, fy1 = h + reach;
 
     // The grid spans the positions inside the focus.
-    int64_t minX = std::numeric_limits<int64_t>::max(), maxX = std::numeric_limits<int64_t>::min();
-    int64_t minY = minX, maxY = maxX;
-    size_t inside = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const int64_t x = px[i], y = py[i];
-        if (x >= fx0 && x <= fx1 && y >= fy0 && y <= fy1) {
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-            ++inside;
+    struct Span {
+        int64_t minX = std::numeric_limits<int64_t>::max(), maxX = std::numeric_limits<int64_t>::min();
+        int64_t minY = std::numeric_limits<int64_t>::max(), maxY = std::numeric_limits<int64_t>::min();
+        size_t inside = 0;
+    };
+    std::array<Span, MaxParts> spans{};
+    inParts([&](unsigned part) {
+        Span sp;
+        const auto [i0, i1] = slice(part);
+        for (size_t i = i0; i < i1; ++i) {
+            const int64_t x = px[i], y = py[i];
+            if (x >= fx0 && x <= fx1 && y >= fy0 && y <= fy1) {
+                sp.minX = std::min(sp.minX, x);
+                sp.maxX = std::max(sp.maxX, x);
+                sp.minY = std::min(sp.minY, y);
+                sp.maxY = std::max(sp.maxY, y);
+                ++sp.inside;
+            }
         }
+        spans[part] = sp;
+    });
+    Span all;
+    for (unsigned p = 0; p < parts; ++p) {
+        all.minX = std::min(all.minX, spans[p].minX);
+        all.maxX = std::max(all.maxX, spans[p].maxX);
+        all.minY = std::min(all.minY, spans[p].minY);
+        all.maxY = std::max(all.maxY, spans[p].maxY);
+        all.inside += spans[p].inside;
     }
     m_cols = m_rows = 0;
     m_shift = 0;
     m_x0 = m_y0 = 0;
-    if (inside > 0) {
+    if (all.inside > 0) {
         // Square cells of a power of two, the fewest giving at most one cell
-        // per position: a shift finds the cell, and a pointer's neighbourhood
-        // holds a handful of systems.
-        const uint64_t spanX = uint64_t(maxX - minX), spanY = uint64_t(maxY - minY);
+        // per four positions: a shift finds the cell, the counts stay in the
+        // cache while sorting, and a pointer's neighbourhood holds a handful
+        // of systems.
+        const uint64_t spanX = uint64_t(all.maxX - all.minX), spanY = uint64_t(all.maxY - all.minY);
         int shift = 0;
         while ((spanX >> shift) >= (uint64_t(1) << 31) || (spanY >> shift) >= (uint64_t(1) << 31))
             ++shift;
-        while (((spanX >> shift) + 1) * ((spanY >> shift) + 1) > inside / 4 + 1)
+        while (((spanX >> shift) + 1) * ((spanY >> shift) + 1) > all.inside / 4 + 1)
             ++shift;
         m_shift = shift;
-        m_x0 = minX;
-        m_y0 = minY;
+        m_x0 = all.minX;
+        m_y0 = all.minY;
         m_cols = int64_t(spanX >> shift) + 1;
         m_rows = int64_t(spanY >> shift) + 1;
     }
 
     // Counting sort by cell; the overflow list is the bucket after the last
-    // cell. Each bucket keeps the systems in index order.
-    const size_t cells = size_t(m_cols * m_rows);
-    m_start.assign(cells + 3, 0);
+    // cell. Each worker counts and places its own slice; within a bucket the
+    // slices follow each other, so every bucket keeps the systems in index order.
+    const size_t cells = size_t(m_cols * m_rows), buckets = cells + 1;
+    m_start.resize(buckets + 1);
+    m_cursors.assign(buckets * parts, 0);
     m_entries.resize(n);
     const uint64_t cols = uint64_t(m_cols), rows = uint64_t(m_rows);
-    uint32_t* count = m_start.data() + 2;
     // The cell is worked out twice, once to count and once to place: cheaper
     // than storing it and reading it back.
     const int64_t x0 = m_x0, y0 = m_y0;
@@ -138,15 +170,30 @@ void HoverIndex::Build(std::span<const int32_t> xs, std::span<const int32_t> ys,
         const uint64_t cy = uint64_t(int64_t(py[i]) - y0) >> shift;
         return cx < cols && cy < rows ? uint32_t(cy * cols + cx) : uint32_t(cells);
     };
-    for (size_t i = 0; i < n; ++i)
-        ++count[cellOf(i)];
-    for (size_t c = 2; c < m_start.size(); ++c)
-        m_start[c] += m_start[c - 1];
-    // Placing each entry moves its bucket's cursor on; afterwards m_start[b]
-    // is where bucket b begins and m_start[b + 1] where it ends.
-    uint32_t* cursor = m_start.data() + 1;
-    for (size_t i = 0; i < n; ++i)
-        m_entries[cursor[cellOf(i)]++] = int32_t(i);
+    inParts([&](unsigned part) {
+        uint32_t* count = m_cursors.data() + buckets * part;
+        const auto [i0, i1] = slice(part);
+        for (size_t i = i0; i < i1; ++i)
+            ++count[cellOf(i)];
+    });
+    uint32_t running = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+        m_start[b] = running;
+        for (unsigned p = 0; p < parts; ++p) {
+            uint32_t& c = m_cursors[buckets * p + b];
+            const uint32_t k = c;
+            c = running;
+            running += k;
+        }
+    }
+    m_start[buckets] = running;
+    inParts([&](unsigned part) {
+        uint32_t* cursor = m_cursors.data() + buckets * part;
+        int32_t* entries = m_entries.data();
+        const auto [i0, i1] = slice(part);
+        for (size_t i = i0; i < i1; ++i)
+            entries[cursor[cellOf(i)]++] = int32_t(i);
+    });
 }
 
 void HoverIndex::scanCell(size_t cell, Best& best) const

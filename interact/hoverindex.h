@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+class WorkerPool;
+
 class HoverIndex {
 public:
     // The bare hit test over packed positions: the index of the system nearest
@@ -19,9 +21,11 @@ public:
     // that lie in one overflow list, which a pointer on the picture never
     // needs when `within` is at most the width. O(n); keeps its buffers, so a
     // rebuild at the same size does not allocate. The index reads the arrays
-    // when answering: they must stay as they are until the next Build.
+    // when answering: they must stay as they are until the next Build. With a
+    // pool, every worker sorts a slice (at most MaxParts workers).
     void Build(std::span<const int32_t> xs, std::span<const int32_t> ys, double pictureWidth,
-               double pictureHeight);
+               double pictureHeight, WorkerPool* pool = nullptr);
+    static constexpr unsigned MaxParts = 64;
 
     // The same answer as Scan over the positions last given to Build, for any
     // (x, y) and `within`.
@@ -39,7 +43,8 @@ private:
     int m_shift = 0;
     int64_t m_cols = 0, m_rows = 0;
     // Start of each cell's entries, then of the overflow list, then the end.
-    std::vector<uint32_t> m_start = std::vector<uint32_t>(3, 0);
+    std::vector<uint32_t> m_start = std::vector<uint32_t>(2, 0);
+    std::vector<uint32_t> m_cursors; // build scratch: per worker, where its next entry of a bucket goes
     std::vector<int32_t> m_entries; // system indices, by cell
     const int32_t* m_xs = nullptr;
     const int32_t* m_ys = nullptr;

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <span>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 // A few persistent threads that run one task in parts: the caller runs part 0
@@ -30,10 +31,12 @@ public:
     unsigned size() const { return m_size; }
 
     // Calls task(part) for every part in 0..size()-1, each on its own worker.
+    // The task must not throw.
     template <class Task>
     void Run(Task&& task)
     {
-        run([](void* t, unsigned part) { (*static_cast<Task*>(t))(part); }, &task);
+        using T = std::remove_reference_t<Task>;
+        run([](void* t, unsigned part) { (*static_cast<T*>(t))(part); }, const_cast<void*>(static_cast<const void*>(&task)));
     }
 
 private:

@@ -4,6 +4,7 @@
 // floor run alternately in the same loop; `ratio` is path / floor.
 #include "bench/common/makermap.h"
 #include "interact/hoverindex.h"
+#include "view/raster.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -130,7 +131,10 @@ void HoverBuild(benchmark::State& state)
     Projected& p = projected(n, view);
     HoverIndex index;
     std::vector<int32_t> xs(p.xs.size()), ys(p.ys.size());
-    index.Build(p.xs, p.ys, PicW, PicH);
+    // One thread, or a worker per core sorting a slice each.
+    WorkerPool cores;
+    WorkerPool* pool = state.range(2) ? &cores : nullptr;
+    index.Build(p.xs, p.ys, PicW, PicH, pool);
 
     using Clock = std::chrono::steady_clock;
     double pathNs = 0, floorNs = 0;
@@ -139,7 +143,7 @@ void HoverBuild(benchmark::State& state)
         bareProject(p.map->systems, Views[view], xs, ys);
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
-        index.Build(p.xs, p.ys, PicW, PicH);
+        index.Build(p.xs, p.ys, PicW, PicH, pool);
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
         floorNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
@@ -150,6 +154,7 @@ void HoverBuild(benchmark::State& state)
     state.counters["build_ms"] = pathNs / iters / 1e6;
     state.counters["project_ms"] = floorNs / iters / 1e6;
     state.counters["ratio"] = pathNs / floorNs;
+    state.counters["workers"] = pool ? pool->size() : 1;
 }
 
 } // namespace
@@ -162,8 +167,8 @@ BENCHMARK(HoverQuery)
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(HoverBuild)
-    ->ArgNames({"systems", "view"})
-    ->ArgsProduct({{200000, 1000000}, {0, 1, 2}})
+    ->ArgNames({"systems", "view", "pool"})
+    ->ArgsProduct({{200000, 1000000}, {0, 1, 2}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // any map and any pointer position, including ties and far-off pointers.
 #include "interact/hoverindex.h"
 #include "interact/navigation.h"
+#include "view/raster.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,15 @@ struct Positions {
 
 // Checks one pointer against the scan over the same positions, and the scan
 // against the program's own hit test over whole records.
-void expectSame(const HoverIndex& index, const Positions& p, const std::vector<SolarSystem>& systems, double x,
-                double y, double within, const std::string& what)
+void expectSame(const std::vector<HoverIndex>& indexes, const Positions& p, const std::vector<SolarSystem>& systems,
+                double x, double y, double within, const std::string& what)
 {
     const int32_t scan = HoverIndex::Scan(p.xs, p.ys, x, y, within);
     ASSERT_EQ(scan, nav::NearestSystem(systems, x, y, within)) << what << " at " << x << ", " << y;
-    ASSERT_EQ(index.Nearest(x, y, within), scan)
-        << what << " at " << x << ", " << y << " within " << within << " of " << p.xs.size() << " systems";
+    for (size_t k = 0; k < indexes.size(); ++k)
+        ASSERT_EQ(indexes[k].Nearest(x, y, within), scan)
+            << what << " at " << x << ", " << y << " within " << within << " of " << p.xs.size()
+            << " systems, index " << k;
 }
 
 struct MapKind {
@@ -102,7 +105,10 @@ const MapKind Kinds[] = {
 TEST(HoverIndex, AnswersAsTheScanOnRandomMaps)
 {
     std::mt19937_64 rng(20261213);
-    HoverIndex index; // one index rebuilt for every map, as after each projection
+    // Indexes rebuilt for every map, as after each projection: sorted by one
+    // thread, and in slices by two and by three workers.
+    std::vector<HoverIndex> indexes(3);
+    WorkerPool two(2), three(3);
     const double withins[] = {PicW, 900, PicW * 3, 0, -5, std::numeric_limits<double>::infinity(),
                               std::numeric_limits<double>::quiet_NaN()};
     const double inf = std::numeric_limits<double>::infinity();
@@ -111,8 +117,10 @@ TEST(HoverIndex, AnswersAsTheScanOnRandomMaps)
             Positions p;
             kind.make(rng, p, n);
             const auto systems = p.systems();
-            index.Build(p.xs, p.ys, PicW, PicH);
-            ASSERT_EQ(index.size(), size_t(n));
+            indexes[0].Build(p.xs, p.ys, PicW, PicH);
+            indexes[1].Build(p.xs, p.ys, PicW, PicH, &two);
+            indexes[2].Build(p.xs, p.ys, PicW, PicH, &three);
+            ASSERT_EQ(indexes[2].size(), size_t(n));
             const std::string what = std::string(kind.what) + ", " + std::to_string(n) + " systems";
 
             std::vector<std::pair<double, double>> pointers;
@@ -136,7 +144,7 @@ TEST(HoverIndex, AnswersAsTheScanOnRandomMaps)
 
             for (const auto& [x, y] : pointers)
                 for (const double within : withins)
-                    expectSame(index, p, systems, x, y, within, what);
+                    expectSame(indexes, p, systems, x, y, within, what);
         }
     }
 }
