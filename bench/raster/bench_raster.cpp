@@ -60,7 +60,8 @@ void Raster(benchmark::State& state)
         DrawSystems(pic, p.map.systems, 0);
     };
 
-    BandRaster raster;
+    // One band on the calling thread (the packed layout alone), or a band per core.
+    BandRaster raster(state.range(3) ? 0 : 1);
     const QRgb star = PictureBox::ToQRgb(DefaultStarColor);
     RasterScene scene;
     scene.xs = p.xs;
@@ -107,8 +108,8 @@ void Raster(benchmark::State& state)
 }
 
 BENCHMARK(Raster)
-    ->ArgNames({"systems", "view", "skipJumps"})
-    ->ArgsProduct({{200000, 1000000}, {0, 1}, {0, 1}})
+    ->ArgNames({"systems", "view", "skipJumps", "cores"})
+    ->ArgsProduct({{200000, 1000000}, {0, 1}, {0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
