@@ -1,0 +1,129 @@
+// The banded raster against the single-core drawing of the same picture on
+// the map maker's maps: clear, jumps (unless stars only), stars, from the
+// same projection. Path and floor run alternately in the same loop; `ratio`
+// is banded / single core.
+#include "bench/common/makermap.h"
+#include "view/colors.h"
+#include "view/mapdrawing.h"
+#include "view/raster.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr int PicW = 1600, PicH = 1000;
+const ViewState Views[] = {{0.25, 2540, -1000}, {1.0, 2540, -1000}};
+const std::array<uint32_t, 3> JumpColours{0x0000ff, 0x00ff00, 0xff0000};
+
+struct Projected {
+    makermap::Map map;
+    std::vector<int32_t> xs, ys;
+};
+
+Projected& projected(int systems, int view)
+{
+    static std::map<std::pair<int, int>, Projected> cache;
+    // One map in memory at a time: at a million systems each is large.
+    if (cache.find({systems, view}) == cache.end()) {
+        makermap::Map map;
+        for (auto& [key, p] : cache)
+            if (key.first == systems)
+                map = p.map;
+        cache.clear();
+        if (map.systems.empty())
+            map = makermap::Load(systems);
+        Projected& p = cache[{systems, view}];
+        p.map = std::move(map);
+        ProjectSystems(p.map.systems, Views[view], float(PicW * 15), float(PicH * 15));
+        makermap::Pack(p.map.systems, p.xs, p.ys);
+    }
+    return cache[{systems, view}];
+}
+
+void Raster(benchmark::State& state)
+{
+    const int n = int(state.range(0)), view = int(state.range(1));
+    const bool skipJumps = state.range(2) != 0;
+    Projected& p = projected(n, view);
+    PictureBox pic;
+    pic.resize(PicW, PicH);
+    pic.setBackColor(0);
+    pic.Cls();
+    const std::array<bool, 3> shown{true, true, true};
+    auto single = [&] {
+        pic.Cls();
+        if (!skipJumps)
+            DrawJumps(pic, p.map.systems, p.map.jumps, JumpColours, shown);
+        DrawSystems(pic, p.map.systems, 0);
+    };
+
+    // One band on the calling thread (the packed layout alone), or a band per core.
+    BandRaster raster(state.range(3) ? 0 : 1);
+    const QRgb star = PictureBox::ToQRgb(DefaultStarColor);
+    RasterScene scene;
+    scene.xs = p.xs;
+    scene.ys = p.ys;
+    scene.scale = pic.devicePixelsPerTwip();
+    scene.clear = true;
+    scene.background = PictureBox::ToQRgb(0);
+    if (!skipJumps)
+        scene.jumps = p.map.jumps;
+    scene.jumpColours = {PictureBox::ToQRgb(JumpColours[0]), PictureBox::ToQRgb(JumpColours[1]),
+                         PictureBox::ToQRgb(JumpColours[2])};
+    scene.starColours = std::span<const QRgb>(&star, 1);
+    QImage banded(pic.image().size(), QImage::Format_RGB32);
+
+    single();
+    raster.Draw(banded, scene);
+    if (banded != pic.image()) {
+        state.SkipWithError("the bands draw a different picture");
+        return;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    double pathSeconds = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        single();
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        raster.Draw(banded, scene);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        const double path = std::chrono::duration<double>(t2 - t1).count();
+        pathSeconds += path;
+        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(path);
+    }
+    const double iters = double(state.iterations());
+    state.counters["banded_ms"] = pathSeconds / iters * 1e3;
+    state.counters["single_ms"] = floorSeconds / iters * 1e3;
+    state.counters["ratio"] = pathSeconds / floorSeconds;
+    state.counters["workers"] = raster.workers();
+    state.counters["jumps"] = double(p.map.jumps.size());
+    state.SetLabel(skipJumps ? "stars only" : "jumps + stars");
+}
+
+BENCHMARK(Raster)
+    ->ArgNames({"systems", "view", "skipJumps", "cores"})
+    ->ArgsProduct({{200000, 1000000}, {0, 1}, {0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,211 @@
+#include "view/raster.h"
+
+#include "toolkit/picturebox.h"
+#include "view/colors.h"
+
+#include <algorithm>
+
+// ---- WorkerPool ----
+
+WorkerPool::WorkerPool(unsigned workers)
+{
+    if (workers == 0)
+        workers = std::max(1u, std::thread::hardware_concurrency());
+    m_size = workers;
+    for (unsigned part = 1; part < workers; ++part)
+        m_threads.emplace_back([this, part] { serve(part); });
+}
+
+WorkerPool::~WorkerPool()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+}
+
+void WorkerPool::run(Call call, void* task)
+{
+    if (m_threads.empty()) {
+        call(task, 0);
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_call = call;
+        m_task = task;
+        m_pending = unsigned(m_threads.size());
+        ++m_generation;
+    }
+    m_wake.notify_all();
+    call(task, 0);
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_pending == 0; });
+}
+
+void WorkerPool::serve(unsigned part)
+{
+    uint64_t seen = 0;
+    for (;;) {
+        Call call;
+        void* task;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+            if (m_stop)
+                return;
+            seen = m_generation;
+            call = m_call;
+            task = m_task;
+        }
+        call(task, part);
+        bool last;
+        {
+            std::lock_guard lock(m_mutex);
+            last = --m_pending == 0;
+        }
+        if (last)
+            m_done.notify_one();
+    }
+}
+
+// ---- Star colours ----
+
+std::vector<QRgb> StarColours(std::span<const double> values, int32_t scheme)
+{
+    std::vector<QRgb> out(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        out[i] = PictureBox::ToQRgb(StarColor(values[i], scheme));
+    return out;
+}
+
+// ---- BandRaster ----
+
+namespace {
+
+// The device pixel of a twip position, the same as PictureBox::toDevice
+// (floor of t times the scale) without a library call per point.
+inline int32_t toDevice(int32_t t, double scale)
+{
+    const double d = double(t) * scale;
+    const auto i = static_cast<int64_t>(d);
+    return static_cast<int32_t>(d < double(i) ? i - 1 : i);
+}
+
+// The part'th of `parts` nearly equal slices of 0..n.
+inline std::pair<size_t, size_t> slice(size_t n, unsigned part, unsigned parts)
+{
+    return {n * part / parts, n * (part + 1) / parts};
+}
+
+} // namespace
+
+void BandRaster::Draw(QImage& img, const RasterScene& scene)
+{
+    const int w = img.width(), h = img.height();
+    if (w <= 0 || h <= 0 || img.depth() != 32)
+        return;
+    const size_t n = std::min(scene.xs.size(), scene.ys.size());
+    const size_t m = scene.jumps.size();
+    const bool stars = !scene.starColours.empty();
+    // More bands than rows would leave some empty; at most 8 fit the band masks.
+    const unsigned bands = std::min({m_pool.size(), unsigned(h), 8u});
+
+    // Taken once here: bits() may copy a shared image, which no worker may do.
+    uchar* bits = img.bits();
+    const qsizetype bytesPerLine = img.bytesPerLine();
+    const QImage::Format format = img.format();
+    auto bandTop = [h, bands](unsigned b) { return int(int64_t(h) * b / bands); };
+
+    m_devX.resize(n);
+    m_devY.resize(n);
+    m_bands.resize(m);
+    int32_t* devX = m_devX.data();
+    int32_t* devY = m_devY.data();
+    uint8_t* mask = m_bands.data();
+    const double scale = scene.scale;
+
+    // Device pixels of every system, then which bands each jump crosses; both
+    // split by index. Jumps that are hidden, invalid or wholly off the picture
+    // cross none.
+    m_pool.Run([&](unsigned part) {
+        const unsigned parts = m_pool.size();
+        const auto [s0, s1] = slice(n, part, parts);
+        for (size_t i = s0; i < s1; ++i) {
+            devX[i] = toDevice(scene.xs[i], scale);
+            devY[i] = toDevice(scene.ys[i], scale);
+        }
+    });
+    if (m > 0) {
+        m_pool.Run([&](unsigned part) {
+            const auto [j0, j1] = slice(m, part, m_pool.size());
+            const Jump* jumps = scene.jumps.data();
+            for (size_t k = j0; k < j1; ++k) {
+                const Jump& j = jumps[k];
+                const auto type = static_cast<uint32_t>(j.jumpType);
+                uint8_t crossed = 0;
+                if (type < 3 && scene.jumpShown[type] && uint64_t(uint32_t(j.fromSystem)) < n &&
+                    uint64_t(uint32_t(j.toSystem)) < n) {
+                    const int32_t x1 = devX[j.fromSystem], x2 = devX[j.toSystem];
+                    const int32_t y1 = devY[j.fromSystem], y2 = devY[j.toSystem];
+                    if (!((x1 < 0 && x2 < 0) || (x1 >= w && x2 >= w))) {
+                        const int32_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+                        for (unsigned b = 0; b < bands; ++b)
+                            if (bottom >= bandTop(b) && top < bandTop(b + 1))
+                                crossed |= uint8_t(1u << b);
+                    }
+                }
+                mask[k] = crossed;
+            }
+        });
+    }
+
+    // Each band: its rows cleared, its part of every line in order, then its stars.
+    m_pool.Run([&](unsigned part) {
+        for (unsigned b = part; b < bands; b += m_pool.size()) {
+            const int top = bandTop(b), rows = bandTop(b + 1) - top;
+            // The band as an image of its own over the same pixels: a line
+            // drawn into it, shifted up by `top`, sets exactly the pixels the
+            // whole line sets within these rows.
+            QImage band(bits + qsizetype(top) * bytesPerLine, w, rows, bytesPerLine, format);
+            auto* px = reinterpret_cast<QRgb*>(bits + qsizetype(top) * bytesPerLine);
+            const qsizetype stride = bytesPerLine / qsizetype(sizeof(QRgb));
+            if (scene.clear)
+                for (int y = 0; y < rows; ++y)
+                    std::fill_n(px + qsizetype(y) * stride, w, scene.background);
+            const uint8_t bit = uint8_t(1u << b);
+            const Jump* jumps = scene.jumps.data();
+            for (size_t k = 0; k < m; ++k) {
+                if (!(mask[k] & bit))
+                    continue;
+                const Jump& j = jumps[k];
+                PictureBox::LinePx(band, devX[j.fromSystem], devY[j.fromSystem] - top, devX[j.toSystem],
+                                   devY[j.toSystem] - top, scene.jumpColours[size_t(j.jumpType)]);
+            }
+            if (!stars)
+                continue;
+            // Unsigned differences: a position above the band wraps to a
+            // large row, so one comparison per axis keeps it out.
+            const unsigned uw = unsigned(w), urows = unsigned(rows), utop = unsigned(top);
+            const QRgb* colours = scene.starColours.data();
+            if (scene.starColours.size() == 1) {
+                const QRgb c = colours[0];
+                for (size_t i = 0; i < n; ++i) {
+                    const unsigned x = unsigned(devX[i]), y = unsigned(devY[i]) - utop;
+                    if (x < uw && y < urows)
+                        px[qsizetype(y) * stride + x] = c;
+                }
+            } else {
+                const size_t coloured = std::min(n, scene.starColours.size());
+                for (size_t i = 0; i < coloured; ++i) {
+                    const unsigned x = unsigned(devX[i]), y = unsigned(devY[i]) - utop;
+                    if (x < uw && y < urows)
+                        px[qsizetype(y) * stride + x] = colours[i];
+                }
+            }
+        }
+    });
+}
