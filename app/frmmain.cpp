@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 
+#include <utility>
+
 namespace {
 
 constexpr uint32_t Black = 0;
@@ -155,6 +157,39 @@ void frmMain::createControls()
     for (size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     picMap->setFocus();
+
+    // Every control carries its program name, members of a control array
+    // with their index, so tests and tools can find them by it.
+    const std::pair<const char*, QObject*> named[] = {
+        {"picMap", picMap},
+        {"lblDisplayOver", lblDisplayOver},
+        {"shpOver", shpOver},
+        {"lblDisplaySelect", lblDisplaySelect},
+        {"shpSelect", shpSelect},
+        {"ssTabProperty", ssTabProperty},
+        {"picSecurityColorLegend", picSecurityColorLegend},
+        {"lblSecurityColorLegend", lblSecurityColorLegend},
+        {"picJumpColorLegend", picJumpColorLegend},
+        {"frmSrchOption", frmSrchOption},
+        {"txtFilter", txtFilter},
+        {"cmdSearch", cmdSearch},
+        {"lvSearch", lvSearch},
+        {"popMnuSystem", popMnuSystem},
+        {"popMnuSystemSelect", popMnuSystemSelect},
+        {"popMnuSystemAddWp", popMnuSystemAddWp},
+    };
+    for (const auto& [name, control] : named)
+        control->setObjectName(QLatin1String(name));
+    const auto nameArray = [](const char* name, const auto& controls) {
+        for (size_t i = 0; i < controls.size(); ++i)
+            controls[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
+    };
+    nameArray("frmMapDisplaySetting", frmMapDisplaySetting);
+    nameArray("optStarDisplay", optStarDisplay);
+    nameArray("optJumpDisplay", optJumpDisplay);
+    nameArray("chkJumpTypeDisplay", chkJumpTypeDisplay);
+    nameArray("lnJumpColorLegend", lnJumpColorLegend);
+    nameArray("optSearchFilter", optSearchFilter);
 }
 
 void frmMain::connectHandlers()
