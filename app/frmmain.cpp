@@ -3,6 +3,7 @@
 #include "toolkit/handler.h"
 #include "view/colors.h"
 #include "view/legend.h"
+#include "view/routedrawing.h"
 #include "toolkit/twips.h"
 
 #include <QButtonGroup>
@@ -145,6 +146,8 @@ void frmMain::createControls()
     for (size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     picMap->setFocus();
+
+    createRouteTab();
 }
 
 void frmMain::connectHandlers()
@@ -157,7 +160,86 @@ void frmMain::connectHandlers()
     m_search = new SearchPanel(m_data, m_loads, SearchControls{optSearchFilter, txtFilter, cmdSearch, lvSearch},
                                [this](int32_t i) { m_map->SelectSystem(i); },
                                [this](int32_t i) { m_map->ShowSystemMenu(i); }, this);
+    connectRouteTab();
 }
+
+// ---- Route tab ---------------------------------------------------------------
+
+void frmMain::createRouteTab()
+{
+    // Three frames stacked like the other tabs' (Prefer, Waypoints, Avoid), then
+    // the route list, which alone grows with the window, and its label.
+    QWidget* route = ssTabProperty->addTab(QStringLiteral("Route"));
+    RouteControls& c = m_routeControls;
+
+    frmRoute[0] = place(new QGroupBox(QStringLiteral("Prefer"), route), 60, 360, 2355, 1065);
+    c.optRoutePrefer = optionGroup(frmRoute[0], {"Shortest", "Safer", "Less secure"},
+                                   {{{120, 225, 2115, 255}, {120, 495, 2115, 255}, {120, 765, 2115, 255}}});
+
+    frmRoute[1] = place(new QGroupBox(QStringLiteral("Waypoints"), route), 60, 1470, 2355, 1635);
+    c.lstWaypoints = place(new QListWidget(frmRoute[1]), 120, 240, 1455, 1275);
+    c.cmdWaypointUp = place(new QPushButton(QStringLiteral("Up"), frmRoute[1]), 1650, 240, 615, 285);
+    c.cmdWaypointDown = place(new QPushButton(QStringLiteral("Down"), frmRoute[1]), 1650, 570, 615, 285);
+    c.cmdWaypointRemove = place(new QPushButton(QStringLiteral("Remove"), frmRoute[1]), 1650, 900, 615, 285);
+    c.cmdWaypointClear = place(new QPushButton(QStringLiteral("Clear"), frmRoute[1]), 1650, 1230, 615, 285);
+
+    frmRoute[2] = place(new QGroupBox(QStringLiteral("Avoid"), route), 60, 3150, 2355, 1095);
+    c.cmdAvoidSelected = place(new QPushButton(QStringLiteral("Avoid selected"), frmRoute[2]), 120, 240, 1035, 285);
+    c.cmdAvoidRemove = place(new QPushButton(QStringLiteral("Remove"), frmRoute[2]), 120, 570, 1035, 285);
+    c.lstAvoid = place(new QListWidget(frmRoute[2]), 1230, 240, 1035, 735);
+
+    c.lvRoute = place(new RouteListView(route), 60, 4290, 2355, 2385);
+    c.lblRoute = place(new QLabel(route), 60, 6705, 2355, 225);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             c.optRoutePrefer[0], c.optRoutePrefer[1], c.optRoutePrefer[2], c.cmdWaypointUp, c.cmdWaypointDown,
+             c.cmdWaypointRemove, c.cmdWaypointClear, c.cmdAvoidSelected, c.cmdAvoidRemove})
+        FitCaption(w);
+
+    // The Route tab's controls follow the Search tab's in the focus order.
+    const std::vector<QWidget*> order = {cmdSearch,          c.optRoutePrefer[0], c.optRoutePrefer[1],
+                                         c.optRoutePrefer[2], c.lstWaypoints,      c.cmdWaypointUp,
+                                         c.cmdWaypointDown,   c.cmdWaypointRemove, c.cmdWaypointClear,
+                                         c.cmdAvoidSelected,  c.cmdAvoidRemove,    c.lstAvoid,
+                                         c.lvRoute};
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+void frmMain::connectRouteTab()
+{
+    // The window is made right after the start-up load, whose jumps are the
+    // whole network whatever the jump scope: the routing graph is built from
+    // them now, before any reload replaces them.
+    m_route = new RoutePanel(m_data.SolarSystems(), m_data.Jumps, m_routeControls,
+                             [this] { return m_map->selectedSystem(); },
+                             [this](int32_t i) { m_map->SelectSystem(i); },
+                             [this](int32_t i) { m_map->ShowSystemMenu(i); }, this);
+    connect(m_route, &RoutePanel::routeChanged, this, [this] { m_map->RedrawMap(false); });
+    m_map->setWaypointHandler([this](int32_t i) { m_route->AddWaypoint(i); });
+    // Nothing is drawn without a waypoint, so the map is then the plain one.
+    m_map->overlays.underStars = [this](PictureBox& pic, const ScreenPositions& positions) {
+        const RoutePlan& plan = m_route->plan();
+        if (plan.Waypoints().empty())
+            return;
+        DrawRoute(pic, plan.Route().systems, plan.Waypoints(), positions.xs(), positions.ys());
+    };
+}
+
+void frmMain::layoutRouteTab(float tabHeight)
+{
+    const RouteControls& c = m_routeControls;
+    const QRect list = c.lvRoute->geometry();
+    const QRect label = c.lblRoute->geometry();
+    const RouteTabLayout l =
+        ComputeRouteTabLayout(tabHeight, float(twips::FromPixel(list.top())), float(twips::FromPixel(label.height())));
+    SetTwipsGeometry(c.lvRoute, twips::FromPixel(list.left()), twips::FromPixel(list.top()),
+                     twips::FromPixel(list.width()), l.listHeight);
+    SetTwipsGeometry(c.lblRoute, twips::FromPixel(label.left()), l.labelTop, twips::FromPixel(label.width()),
+                     twips::FromPixel(label.height()));
+}
+
+// -----------------------------------------------------------------------------
 
 void frmMain::Form_Load() { DrawLegends(); }
 
@@ -191,6 +273,7 @@ void frmMain::Form_Resize()
     const QRect list = lvSearch->geometry();
     SetTwipsGeometry(lvSearch, twips::FromPixel(list.left()), twips::FromPixel(list.top()),
                      twips::FromPixel(list.width()), l.listHeight);
+    layoutRouteTab(l.tabHeight);
     m_map->RedrawMap(false);
 }
 
