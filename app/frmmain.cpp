@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QProxyStyle>
 
 namespace {
 
@@ -51,6 +52,18 @@ std::array<QRadioButton*, 3> optionGroup(QWidget* frame, const std::array<const 
     opts[0]->setChecked(true);
     return opts;
 }
+
+// Tabs with little room beside their captions, otherwise the application's
+// style: three tabs then share the narrow tab control.
+class NarrowTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 8;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 } // namespace
 
@@ -170,11 +183,17 @@ void frmMain::createRouteTab()
     // Three frames stacked like the other tabs' (Prefer, Waypoints, Avoid), then
     // the route list, which alone grows with the window, and its label.
     QWidget* route = ssTabProperty->addTab(QStringLiteral("Route"));
+    // Three captions must share the narrow tab control: the tabs keep only a
+    // little room beside their text, and the bar shares out the rest.
+    // (The style is made after the tab control, so the window deletes it after the bar.)
+    auto* tabStyle = new NarrowTabStyle;
+    tabStyle->setParent(this);
+    ssTabProperty->tabBar()->setStyle(tabStyle);
     RouteControls& c = m_routeControls;
 
     frmRoute[0] = place(new QGroupBox(QStringLiteral("Prefer"), route), 60, 360, 2355, 1065);
     c.optRoutePrefer = optionGroup(frmRoute[0], {"Shortest", "Safer", "Less secure"},
-                                   {{{120, 225, 2115, 255}, {120, 495, 2115, 255}, {120, 765, 2115, 255}}});
+                                   {{{120, 240, 2115, 255}, {120, 510, 2115, 255}, {120, 780, 2115, 255}}});
 
     frmRoute[1] = place(new QGroupBox(QStringLiteral("Waypoints"), route), 60, 1470, 2355, 1635);
     c.lstWaypoints = place(new QListWidget(frmRoute[1]), 120, 240, 1455, 1275);

@@ -20,6 +20,8 @@ RouteListView::RouteListView(QWidget* parent) : QTreeWidget(parent)
     header()->setStretchLastSection(false);
     // The number column only needs room for a few digits.
     header()->resizeSection(0, 30);
+    header()->resizeSection(1, 75);
+    header()->resizeSection(2, 55);
 }
 
 void RouteListView::setRows(const std::vector<RouteRow>& rows)
