@@ -151,6 +151,19 @@ TEST_F(RouteWindowTest, TheMenuItemAppendsWaypointsAndTheRouteIsDrawnUnderTheSta
     EXPECT_EQ(pixel(starPx(2)), star);
     EXPECT_NE(pixel((starPx(0) + starPx(1)) / 2), Route);
 
+    // A right release on a route row opens that system's menu, whose item
+    // appends it again from the list itself.
+    QWidget* rows = r.lvRoute->viewport();
+    const QPoint gammaRow = r.lvRoute->visualItemRect(r.lvRoute->topLevelItem(1)).center();
+    for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::RightButton}, {QEvent::MouseButtonRelease, Qt::NoButton}}) {
+        QMouseEvent e(type, gammaRow, rows->mapToGlobal(gammaRow), Qt::RightButton, held, Qt::NoModifier);
+        QApplication::sendEvent(rows, &e);
+    }
+    EXPECT_EQ(c->popMnuSystemAddWp->text(), "Waypoint at Gamma");
+    ASSERT_EQ(r.lstWaypoints->count(), 3);
+    EXPECT_EQ(r.lvRoute->topLevelItemCount(), 4);
+    EXPECT_EQ(r.lblRoute->text(), "3 jumps");
+
     // A drag redraws stars only, the route still under them.
     const QPoint grab = starPx(0) + QPoint(0, 40);
     mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, grab);
