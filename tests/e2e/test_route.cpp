@@ -2,6 +2,8 @@
 // system menus, and the route drawn between them.
 #include "tests/e2e/session.h"
 
+#include <cstdlib>
+
 namespace e2e {
 namespace {
 
