@@ -3,11 +3,13 @@
 #include "toolkit/handler.h"
 #include "view/colors.h"
 #include "view/legend.h"
+#include "view/routedrawing.h"
 #include "toolkit/twips.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QProxyStyle>
 
 #include <utility>
 
@@ -61,6 +63,18 @@ std::array<QRadioButton*, 3> optionGroup(QWidget* frame, const std::array<const 
     opts[0]->setChecked(true);
     return opts;
 }
+
+// Tabs with little room beside their captions, otherwise the application's
+// style: three tabs then share the narrow tab control.
+class NarrowTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 8;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 } // namespace
 
@@ -190,6 +204,8 @@ void frmMain::createControls()
     nameArray("chkJumpTypeDisplay", chkJumpTypeDisplay);
     nameArray("lnJumpColorLegend", lnJumpColorLegend);
     nameArray("optSearchFilter", optSearchFilter);
+
+    createRouteTab();
 }
 
 void frmMain::connectHandlers()
@@ -202,7 +218,83 @@ void frmMain::connectHandlers()
     m_search = new SearchPanel(m_data, m_loads, SearchControls{optSearchFilter, txtFilter, cmdSearch, lvSearch},
                                [this](int32_t i) { m_map->SelectSystem(i); },
                                [this](int32_t i) { m_map->ShowSystemMenu(i); }, this);
+    connectRouteTab();
 }
+
+// ---- Route tab ---------------------------------------------------------------
+
+void frmMain::createRouteTab()
+{
+    // Three frames stacked like the other tabs' (Prefer, Waypoints, Avoid), then
+    // the route list, which alone grows with the window, and its label.
+    QWidget* route = ssTabProperty->addTab(QStringLiteral("Route"));
+    // Three captions must share the narrow tab control: the tabs keep only a
+    // little room beside their text, and the bar shares out the rest.
+    // (The style is made after the tab control, so the window deletes it after the bar.)
+    auto* tabStyle = new NarrowTabStyle;
+    tabStyle->setParent(this);
+    ssTabProperty->tabBar()->setStyle(tabStyle);
+    RouteControls& c = m_routeControls;
+
+    frmRoute[0] = place(new QGroupBox(QStringLiteral("Prefer"), route), 60, 360, 2355, 1065);
+    c.optRoutePrefer = optionGroup(frmRoute[0], {"Shortest", "Safer", "Less secure"},
+                                   {{{120, 240, 2115, 255}, {120, 510, 2115, 255}, {120, 780, 2115, 255}}});
+
+    frmRoute[1] = place(new QGroupBox(QStringLiteral("Waypoints"), route), 60, 1470, 2355, 1635);
+    c.lstWaypoints = place(new QListWidget(frmRoute[1]), 120, 240, 1455, 1275);
+    c.cmdWaypointUp = place(new QPushButton(QStringLiteral("Up"), frmRoute[1]), 1650, 240, 615, 285);
+    c.cmdWaypointDown = place(new QPushButton(QStringLiteral("Down"), frmRoute[1]), 1650, 570, 615, 285);
+    c.cmdWaypointRemove = place(new QPushButton(QStringLiteral("Remove"), frmRoute[1]), 1650, 900, 615, 285);
+    c.cmdWaypointClear = place(new QPushButton(QStringLiteral("Clear"), frmRoute[1]), 1650, 1230, 615, 285);
+
+    frmRoute[2] = place(new QGroupBox(QStringLiteral("Avoid"), route), 60, 3150, 2355, 1095);
+    c.cmdAvoidSelected = place(new QPushButton(QStringLiteral("Avoid selected"), frmRoute[2]), 120, 240, 1035, 285);
+    c.cmdAvoidRemove = place(new QPushButton(QStringLiteral("Remove"), frmRoute[2]), 120, 570, 1035, 285);
+    c.lstAvoid = place(new QListWidget(frmRoute[2]), 1230, 240, 1035, 735);
+
+    c.lvRoute = place(new RouteListView(route), 60, 4290, 2355, 2385);
+    c.lblRoute = place(new QLabel(route), 60, 6705, 2355, 225);
+
+    // The Route tab's controls follow the Search tab's in the focus order.
+    const std::vector<QWidget*> order = {cmdSearch,          c.optRoutePrefer[0], c.optRoutePrefer[1],
+                                         c.optRoutePrefer[2], c.lstWaypoints,      c.cmdWaypointUp,
+                                         c.cmdWaypointDown,   c.cmdWaypointRemove, c.cmdWaypointClear,
+                                         c.cmdAvoidSelected,  c.cmdAvoidRemove,    c.lstAvoid,
+                                         c.lvRoute};
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+void frmMain::connectRouteTab()
+{
+    // The window is made right after the start-up load, whose jumps are the
+    // whole network whatever the jump scope: the routing graph is built from
+    // them now, before any reload replaces them.
+    m_route = new RoutePanel(m_data.SolarSystems(), m_data.Jumps, m_routeControls,
+                             [this] { return m_map->selectedSystem(); },
+                             [this](int32_t i) { m_map->SelectSystem(i); },
+                             [this](int32_t i) { m_map->ShowSystemMenu(i); }, this);
+    connect(m_route, &RoutePanel::routeChanged, this, [this] { m_map->RedrawMap(false); });
+    m_map->setWaypointHandler([this](int32_t i) { m_route->AddWaypoint(i); });
+    // Nothing is drawn without a waypoint, so the map is then the plain one.
+    m_map->overlays.underStars = [this](PictureBox& pic, const ScreenPositions& positions) {
+        const RoutePlan& plan = m_route->plan();
+        if (plan.Waypoints().empty())
+            return;
+        DrawRoute(pic, plan.Route().systems, plan.Waypoints(), positions.xs(), positions.ys());
+    };
+}
+
+void frmMain::layoutRouteTab(float tabHeight)
+{
+    const RouteControls& c = m_routeControls;
+    const RouteTabLayout l =
+        ComputeRouteTabLayout(tabHeight, float(TwipsTop(c.lvRoute)), float(TwipsHeight(c.lblRoute)));
+    SetTwipsGeometry(c.lvRoute, TwipsLeft(c.lvRoute), TwipsTop(c.lvRoute), TwipsWidth(c.lvRoute), l.listHeight);
+    SetTwipsGeometry(c.lblRoute, TwipsLeft(c.lblRoute), l.labelTop, TwipsWidth(c.lblRoute), TwipsHeight(c.lblRoute));
+}
+
+// -----------------------------------------------------------------------------
 
 void frmMain::Form_Load() { DrawLegends(); }
 
@@ -231,6 +323,7 @@ void frmMain::Form_Resize()
     SetTwipsGeometry(picMap, l.mapLeft, l.mapTop, l.mapWidth, l.mapHeight);
     SetTwipsGeometry(ssTabProperty, l.tabLeft, TwipsTop(ssTabProperty), TwipsWidth(ssTabProperty), l.tabHeight);
     SetTwipsGeometry(lvSearch, TwipsLeft(lvSearch), TwipsTop(lvSearch), TwipsWidth(lvSearch), l.listHeight);
+    layoutRouteTab(l.tabHeight);
     m_map->RedrawMap(false);
 }
 

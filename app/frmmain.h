@@ -1,8 +1,9 @@
 #pragma once
 // The main window: the map picture on the left and the property panel with
-// the "Display" and "Search" tabs on the right. The window creates the
+// the "Display", "Search" and "Route" tabs on the right. The window creates the
 // controls, lays them out and hands them to the panels that handle them: the
-// map panel (map, display options, system menu) and the search panel.
+// map panel (map, display options, system menu), the search panel and the
+// route panel.
 #include "toolkit/controls.h"
 #include "app/layout.h"
 #include "toolkit/loadrunner.h"
@@ -10,6 +11,7 @@
 #include "toolkit/picturebox.h"
 #include "interact/mappanel.h"
 #include "search/searchpanel.h"
+#include "route/routepanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,6 +33,7 @@ public:
 
     MapPanel& mapPanel() { return *m_map; }
     SearchPanel& searchPanel() { return *m_search; }
+    RoutePanel& routePanel() { return *m_route; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -41,6 +44,11 @@ protected:
 private:
     void createControls();
     void connectHandlers();
+    // The Route tab: its controls, its panel with the route on the map and
+    // the system menu's waypoint item, and its share of the resize.
+    void createRouteTab();
+    void connectRouteTab();
+    void layoutRouteTab(float tabHeight);
     void Form_Load();
     void Form_Resize();
     void DrawLegends();
@@ -73,6 +81,11 @@ private:
 
     MapPanel* m_map = nullptr;
     SearchPanel* m_search = nullptr;
+
+    // Route tab.
+    std::array<QGroupBox*, 3> frmRoute{}; // Prefer, Waypoints, Avoid
+    RouteControls m_routeControls;
+    RoutePanel* m_route = nullptr;
     MapData& m_data;
     LoadRunner& m_loads;
     // The outer size the controls were last laid out for.

@@ -16,3 +16,12 @@ MainLayout ComputeMainLayout(float outerWidth, float outerHeight, float tabWidth
     l.listHeight = size(l.tabHeight - (filterHeight + filterTop + 120));
     return l;
 }
+
+RouteTabLayout ComputeRouteTabLayout(float tabHeight, float listTop, float labelHeight)
+{
+    // 30 twips between the list and the label; the label's bottom is 75 above the tab's.
+    RouteTabLayout l;
+    l.listHeight = std::max(tabHeight - (listTop + 30 + labelHeight + 75), 0.0f);
+    l.labelTop = listTop + l.listHeight + 30;
+    return l;
+}

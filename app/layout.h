@@ -12,3 +12,14 @@ struct MainLayout {
 // frame's top and height inside the Search tab.
 MainLayout ComputeMainLayout(float outerWidth, float outerHeight, float tabWidth, float filterTop,
                              float filterHeight);
+
+// The Route tab under the same rule as the Search tab: the route list grows
+// with the tab control, its bottom keeping the Search list's 75 twips margin
+// to the tab's bottom less the label, which stays just under the list.
+// listTop and labelHeight: the route list's top and the label's height.
+struct RouteTabLayout {
+    float listHeight = 0;
+    float labelTop = 0;
+};
+
+RouteTabLayout ComputeRouteTabLayout(float tabHeight, float listTop, float labelHeight);

@@ -75,6 +75,18 @@ void MapPanel::connectHandlers()
     }
     connect(m_c.popMnuSystemSelect, &QAction::triggered, this,
             [this] { app::RunHandler([this] { SelectSystem(TagToIndex(m_menuTag)); }); });
+    connect(m_c.popMnuSystemAddWp, &QAction::triggered, this, [this] {
+        app::RunHandler([this] {
+            if (m_addWaypoint)
+                m_addWaypoint(TagToIndex(m_menuTag));
+        });
+    });
+}
+
+void MapPanel::setWaypointHandler(std::function<void(int32_t)> addWaypoint)
+{
+    m_addWaypoint = std::move(addWaypoint);
+    m_c.popMnuSystemAddWp->setEnabled(bool(m_addWaypoint));
 }
 
 int32_t MapPanel::selectedSystem() const { return TagToIndex(m_c.shpSelect->Tag); }

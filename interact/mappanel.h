@@ -88,6 +88,10 @@ public:
     // How the system menu pops up; tests replace it to choose an item.
     std::function<void(QMenu*)> popupMenu;
 
+    // What "Waypoint at <name>" does with the system the menu was opened for.
+    // The item is enabled while a handler is set, and greyed without one.
+    void setWaypointHandler(std::function<void(int32_t)> addWaypoint);
+
     // What other panels add to every redraw (the route, the names).
     MapOverlays overlays;
 
@@ -117,6 +121,7 @@ private:
     ViewState m_view{0.25, 2540, -1000};
     ScreenPositions m_positions;
     QString m_menuTag; // the system the menu was last opened for
+    std::function<void(int32_t)> m_addWaypoint;
     float m_anchorX = 0;
     int32_t m_anchorY = 0;
     bool m_menuArmed = false;

@@ -106,7 +106,7 @@ struct World {
         data.CloseMapData();
         std::error_code ec;
         std::filesystem::remove(file, ec);
-        plan = std::make_unique<RoutePlan>(data.SolarSystems, data.Jumps);
+        plan = std::make_unique<RoutePlan>(data.SolarSystems(), data.Jumps);
         bare = std::make_unique<BareSearch>(plan->graph().offsets(), plan->graph().edges());
         // The far pair: system 0 and the system it reaches last; the near
         // pair: system 0 and the first system five jumps from it.
@@ -122,8 +122,8 @@ struct World {
         reached = std::count_if(hops.begin(), hops.end(), [](int32_t h) { return h >= 0; });
     }
 
-    QuietProgress progress{QSizeF{19200, 12000}};
-    MapData data{progress};
+    QuietProgress progress;
+    MapData data{progress, QSizeF{19200, 12000}};
     std::unique_ptr<RoutePlan> plan;
     std::unique_ptr<BareSearch> bare;
     int32_t farEnd = -1, nearEnd = -1;

@@ -67,7 +67,7 @@ TEST_F(MapTest, HoverRingsTheNearestStarAndDoubleClickOrItsMenuSelectsIt)
     ASSERT_EQ(menus.size(), 1u);
     const QRect menu = menus.front();
     EXPECT_LE((menu.topLeft() - (starAt(Delta) + QPoint(-2, 3))).manhattanLength(), 4) << "the menu is not at the pointer";
-    // Two items: "Select <name>" in dark text, the waypoint item greyed.
+    // Two items: "Select <name>" and "Waypoint at <name>", both in dark text.
     ASSERT_TRUE(waitScreen([&](const QImage& img) { return img.pixel(menu.center()) != qRgb(0, 0, 0); }));
     auto darkest = [&](int top, int bottom) {
         int d = 255;
@@ -78,7 +78,7 @@ TEST_F(MapTest, HoverRingsTheNearestStarAndDoubleClickOrItsMenuSelectsIt)
     };
     const int middle = menu.center().y();
     EXPECT_LT(darkest(menu.top() + 3, middle), 90) << "the first item's text is not dark";
-    EXPECT_GT(darkest(middle, menu.bottom() - 3), 120) << "the second item is not greyed";
+    EXPECT_LT(darkest(middle, menu.bottom() - 3), 90) << "the second item's text is not dark";
     desk.mouseMove(menu.topLeft() + QPoint(24, 12));
     desk.click(1);
     ASSERT_TRUE(waitScreen([&](const QImage& img) {

@@ -45,8 +45,8 @@ TEST_F(SearchTest, FoundSystemsAreListedAndADoubleClickedRowIsSelected)
     writeMap();
     launch();
 
-    // The Search tab, right of "Display" on the tab control's top edge.
-    desk.mouseMove(tabControlPoint({}, {124, 10}));
+    // The Search tab, the middle one of three on the tab control's top edge.
+    desk.mouseMove(tabControlPoint({}, {82, 10}));
     desk.click(1);
     ASSERT_TRUE(waitScreen([&](const QImage& img) { return img.pixel(list().center()) == qRgb(255, 255, 255); }))
         << "the Search tab's result list did not show";

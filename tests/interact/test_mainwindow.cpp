@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, RightReleaseOpensTheMenuWhoseSelectItemSelects)
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(menuCaption, "Select Delta");
     EXPECT_EQ(c->popMnuSystemAddWp->text(), "Waypoint at Delta");
-    EXPECT_FALSE(c->popMnuSystemAddWp->isEnabled());
+    EXPECT_TRUE(c->popMnuSystemAddWp->isEnabled());
     EXPECT_EQ(c->shpSelect->Tag, "3");
     // Left and middle releases open nothing.
     mouse(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, starPx(3));
