@@ -272,12 +272,11 @@ void RedrawWithNames(benchmark::State& state)
     pic.Cls();
     const MapDisplay display;
     NameLabels labels;
-    const ScreenPoints screen{&m.systems[0].screenX, &m.systems[0].screenY, sizeof(SolarSystem) / sizeof(int32_t)};
     // The selection and the hovered star near the middle, as while looking around.
     const auto selected = int32_t(m.systems.size() / 2), hovered = int32_t(m.systems.size() / 3);
     const auto withNames = [&] {
-        RenderMap(pic, m.systems, m.jumps, JumpColours, View, display, false);
-        DrawNames(pic, labels, m.systems, screen, display.starDisplay, selected, hovered);
+        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, false);
+        DrawNames(pic, labels, m.systems, m.positions, display.starDisplay, selected, hovered);
     };
     withNames(); // the glyphs are made once, at the first drawing
     if (labels.boxes().empty()) {
@@ -290,7 +289,7 @@ void RedrawWithNames(benchmark::State& state)
     long allocs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        RenderMap(pic, m.systems, m.jumps, JumpColours, View, display, false);
+        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, false);
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
         const long before = allocations.load(std::memory_order_relaxed);
