@@ -61,6 +61,7 @@ frmMain::frmMain(MapData& data, LoadRunner& loads, std::function<void()> onUnloa
     resize(twips::ToPixel(9480), twips::ToPixel(7065));
     createControls();
     connectHandlers();
+    createViewFrame();
     Form_Load();
 }
 
@@ -157,6 +158,24 @@ void frmMain::connectHandlers()
     m_search = new SearchPanel(m_data, m_loads, SearchControls{optSearchFilter, txtFilter, cmdSearch, lvSearch},
                                [this](int32_t i) { m_map->SelectSystem(i); },
                                [this](int32_t i) { m_map->ShowSystemMenu(i); }, this);
+}
+
+void frmMain::createViewFrame()
+{
+    // In the free space under the Jumps frame; the controls of the tabs stay where they are.
+    QWidget* display = ssTabProperty->page(0);
+    frmViewSetting = place(new QGroupBox(QStringLiteral("View"), display), 60, 4020, 2355, 1995);
+    ViewControls& v = m_viewControls;
+    v.cmdFitMap = place(new QPushButton(QStringLiteral("Fit map"), frmViewSetting), 120, 240, 2115, 315);
+    v.cmdCentreSelection = place(new QPushButton(QStringLiteral("Centre selection"), frmViewSetting), 120, 600, 2115, 315);
+    v.chkFollowSelection = place(new QCheckBox(QStringLiteral("Follow selection"), frmViewSetting), 120, 990, 2115, 255);
+    v.chkNames = place(new QCheckBox(QStringLiteral("Names"), frmViewSetting), 120, 1290, 2115, 255);
+    v.cmdSavePicture =
+        place(new QPushButton(QStringLiteral("Save picture\u2026"), frmViewSetting), 120, 1590, 2115, 315);
+    for (QWidget* w : std::initializer_list<QWidget*>{v.cmdFitMap, v.cmdCentreSelection, v.chkFollowSelection,
+                                                      v.chkNames, v.cmdSavePicture})
+        FitCaption(w);
+    m_viewPanel = new ViewPanel(m_data, *m_map, v, this);
 }
 
 void frmMain::Form_Load() { DrawLegends(); }

@@ -2,7 +2,8 @@
 // The main window: the map picture on the left and the property panel with
 // the "Display" and "Search" tabs on the right. The window creates the
 // controls, lays them out and hands them to the panels that handle them: the
-// map panel (map, display options, system menu) and the search panel.
+// map panel (map, display options, system menu), the search panel and the
+// view panel (the View frame and the wheel).
 #include "toolkit/controls.h"
 #include "app/layout.h"
 #include "toolkit/loadrunner.h"
@@ -10,6 +11,7 @@
 #include "toolkit/picturebox.h"
 #include "interact/mappanel.h"
 #include "search/searchpanel.h"
+#include "interact/viewpanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,6 +33,7 @@ public:
 
     MapPanel& mapPanel() { return *m_map; }
     SearchPanel& searchPanel() { return *m_search; }
+    ViewPanel& viewPanel() { return *m_viewPanel; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -41,6 +44,8 @@ protected:
 private:
     void createControls();
     void connectHandlers();
+    // The View frame on the Display tab, below the Jumps frame, and its panel.
+    void createViewFrame();
     void Form_Load();
     void Form_Resize();
     void DrawLegends();
@@ -71,8 +76,13 @@ private:
     QAction* popMnuSystemSelect;
     QAction* popMnuSystemAddWp;
 
+    // The View frame.
+    QGroupBox* frmViewSetting = nullptr;
+    ViewControls m_viewControls;
+
     MapPanel* m_map = nullptr;
     SearchPanel* m_search = nullptr;
+    ViewPanel* m_viewPanel = nullptr;
     MapData& m_data;
     LoadRunner& m_loads;
     // The outer size the controls were last laid out for.

@@ -4,7 +4,9 @@
 // with the sum of the held buttons, DblClick in place of a double click's
 // second press (its release follows as MouseUp), and KeyDown with the key
 // codes the program knows (arrows 37-40, keypad plus 107, keypad minus 109).
-// Positions are twips in the widget's own coordinates.
+// Positions are twips in the widget's own coordinates. A Wheel handler, when
+// set, receives the vertical wheel turn in angle units (120 a notch, up
+// positive); without one the wheel goes on to the parent as before.
 #include <QObject>
 
 #include <functional>
@@ -16,12 +18,14 @@ class InputAdapter : public QObject {
 public:
     using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
     using KeyHandler = std::function<void(int keyCode, int shift)>;
+    using WheelHandler = std::function<void(int angleDelta, int shift, float x, float y)>;
 
     explicit InputAdapter(QWidget* target);
 
     MouseHandler MouseDown, MouseMove, MouseUp;
     std::function<void()> DblClick;
     KeyHandler KeyDown;
+    WheelHandler Wheel;
 
     // The key code for a Qt key event's key and modifiers.
     static int KeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
