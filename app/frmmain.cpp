@@ -164,14 +164,13 @@ void frmMain::createViewFrame()
 {
     // In the free space under the Jumps frame; the controls of the tabs stay where they are.
     QWidget* display = ssTabProperty->page(0);
-    frmViewSetting = place(new QGroupBox(QStringLiteral("View"), display), 60, 4020, 2355, 1995);
+    QGroupBox* frame = frmViewSetting = place(new QGroupBox(QStringLiteral("View"), display), 60, 4020, 2355, 2055);
     ViewControls& v = m_viewControls;
-    v.cmdFitMap = place(new QPushButton(QStringLiteral("Fit map"), frmViewSetting), 120, 240, 2115, 315);
-    v.cmdCentreSelection = place(new QPushButton(QStringLiteral("Centre selection"), frmViewSetting), 120, 600, 2115, 315);
-    v.chkFollowSelection = place(new QCheckBox(QStringLiteral("Follow selection"), frmViewSetting), 120, 990, 2115, 255);
-    v.chkNames = place(new QCheckBox(QStringLiteral("Names"), frmViewSetting), 120, 1290, 2115, 255);
-    v.cmdSavePicture =
-        place(new QPushButton(QStringLiteral("Save picture\u2026"), frmViewSetting), 120, 1590, 2115, 315);
+    v.cmdFitMap = place(new QPushButton(QStringLiteral("Fit map"), frame), 120, 300, 2115, 315);
+    v.cmdCentreSelection = place(new QPushButton(QStringLiteral("Centre selection"), frame), 120, 660, 2115, 315);
+    v.chkFollowSelection = place(new QCheckBox(QStringLiteral("Follow selection"), frame), 120, 1050, 2115, 255);
+    v.chkNames = place(new QCheckBox(QStringLiteral("Names"), frame), 120, 1350, 2115, 255);
+    v.cmdSavePicture = place(new QPushButton(QStringLiteral("Save picture\u2026"), frame), 120, 1650, 2115, 315);
     for (QWidget* w : std::initializer_list<QWidget*>{v.cmdFitMap, v.cmdCentreSelection, v.chkFollowSelection,
                                                       v.chkNames, v.cmdSavePicture})
         FitCaption(w);

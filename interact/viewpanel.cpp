@@ -13,7 +13,10 @@
 #include <utility>
 
 ViewPanel::ViewPanel(MapData& data, MapPanel& map, ViewControls controls, QObject* parent)
-    : QObject(parent), m_data(data), m_map(map), m_c(controls),
+    : QObject(parent),
+      m_data(data),
+      m_map(map),
+      m_c(controls),
       m_lastFile(QDir::current().filePath(QStringLiteral("starmap.png")))
 {
     m_c.chkFollowSelection->setChecked(false);
@@ -49,7 +52,7 @@ void ViewPanel::connectHandlers()
     // alone, and the release brings the names back with the jumps.
     auto before = std::move(m_map.overlays.overStars);
     m_map.overlays.overStars = [this, before = std::move(before)](PictureBox& pic, const ScreenPositions& at,
-                                                                    bool skipJumps) {
+                                                                  bool skipJumps) {
         if (before)
             before(pic, at, skipJumps);
         if (skipJumps || !m_c.chkNames->isChecked())

@@ -12,8 +12,8 @@ const QColor SelectYellow(255, 255, 0);
 
 // The View frame on the Display tab, and its controls in it (twips).
 constexpr std::array<int, 2> ViewFrame{60, 4020};
-constexpr std::array<int, 2> FitMapButton{120, 240};
-constexpr std::array<int, 2> NamesCheck{120, 1290};
+constexpr std::array<int, 2> FitMapButton{120, 300};
+constexpr std::array<int, 2> NamesCheck{120, 1350};
 
 class ViewTest : public StarMapSession {
 protected:
@@ -104,7 +104,8 @@ TEST_F(ViewTest, FitMapBringsEveryStarIntoViewAfterALongPan)
     EXPECT_TRUE(waitScreen([&](const QImage& img) {
         stars = starPixels(img, 200);
         return stars.size() == Stars.size() - 1;
-    })) << "stars in view after Fit map: " << stars.size();
+    })) << "stars in view after Fit map: "
+        << stars.size();
     for (int y = picture.top() + 1; y < picture.bottom(); ++y)
         for (int x = picture.left() + 200; x < picture.right(); ++x)
             if (ringAround(shot, QPoint(x, y), SelectYellow)) {

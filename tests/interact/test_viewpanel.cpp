@@ -14,9 +14,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,8 +33,10 @@ struct System {
 };
 // Five systems, two far out to the right and below, so that the start view
 // does not show them all. Alpha, Beta in constellation 10, the rest in 11.
-const System Systems[] = {{1, 10, "Alpha", -900, 0},      {2, 10, "Beta", -450, 300},
-                          {3, 11, "Gamma", 450, -200},     {4, 11, "Delta", 60000, 40000},
+const System Systems[] = {{1, 10, "Alpha", -900, 0},
+                          {2, 10, "Beta", -450, 300},
+                          {3, 11, "Gamma", 450, -200},
+                          {4, 11, "Delta", 60000, 40000},
                           {5, 11, "Epsilon", 90000, -30000}};
 
 class ViewPanelTest : public ::testing::Test {
