@@ -245,6 +245,30 @@ TEST_F(ViewPanelTest, FollowCentresEveryNewSelection)
     EXPECT_TRUE(messages.empty());
 }
 
+// Following a search row into another constellation under "Selected
+// Constellation": the centred picture already shows the new scope's jumps.
+TEST_F(ViewPanelTest, FollowRedrawsWithTheJumpsOfTheNewScope)
+{
+    auto& search = frm->searchPanel();
+    frm->findChild<TabControl*>()->setCurrentIndex(1);
+    const QRgb systemJump = qRgb(51, 51, 51);
+    const auto nearAlphaBeta = [&] {
+        const QPoint mid = (starPx(0) + starPx(1)) / 2;
+        return count(picture(), QRect(mid - QPoint(1, 1), QSize(3, 3)), systemJump);
+    };
+    c->optJumpDisplay[2]->click(); // Alpha's constellation: Alpha-Beta is drawn
+    ASSERT_GT(nearAlphaBeta(), 0);
+    v->chkFollowSelection->setChecked(true);
+    search.controls().txtFilter->setText(QStringLiteral("Gamma"));
+    QTest::mouseClick(search.controls().cmdSearch, Qt::LeftButton);
+    SearchListView* lv = search.controls().lvSearch;
+    QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, lv->visualRect(lv->listModel()->index(0, 0)).center());
+    ASSERT_EQ(map->selectedSystem(), 2);
+    EXPECT_TRUE(centred(2));
+    EXPECT_EQ(nearAlphaBeta(), 0); // constellation 10's own jump is gone
+    EXPECT_GT(count(picture(), QRect(starPx(2), QSize(30, 30)), systemJump), 0); // Gamma-Delta, down and right
+}
+
 // Ticked, names show beside the stars in the stars' colour on full redraws,
 // not during a drag; cleared, the picture is the plain map's, pixel for pixel.
 TEST_F(ViewPanelTest, NamesOnFullRedrawsOnlyAndNoTraceWhenCleared)
