@@ -86,6 +86,7 @@ frmMain::frmMain(MapData& data, LoadRunner& loads, std::function<void()> onUnloa
     resize(twips::ToPixel(9480), twips::ToPixel(7065));
     createControls();
     connectHandlers();
+    createViewFrame();
     Form_Load();
 }
 
@@ -292,6 +293,22 @@ void frmMain::layoutRouteTab(float tabHeight)
         ComputeRouteTabLayout(tabHeight, float(TwipsTop(c.lvRoute)), float(TwipsHeight(c.lblRoute)));
     SetTwipsGeometry(c.lvRoute, TwipsLeft(c.lvRoute), TwipsTop(c.lvRoute), TwipsWidth(c.lvRoute), l.listHeight);
     SetTwipsGeometry(c.lblRoute, TwipsLeft(c.lblRoute), l.labelTop, TwipsWidth(c.lblRoute), TwipsHeight(c.lblRoute));
+}
+
+// ---- View frame ------------------------------------------------------------
+
+void frmMain::createViewFrame()
+{
+    // In the free space under the Jumps frame; the controls of the tabs stay where they are.
+    QWidget* display = ssTabProperty->page(0);
+    QGroupBox* frame = frmViewSetting = place(new QGroupBox(QStringLiteral("View"), display), 60, 4020, 2355, 2055);
+    ViewControls& v = m_viewControls;
+    v.cmdFitMap = place(new QPushButton(QStringLiteral("Fit map"), frame), 120, 300, 2115, 315);
+    v.cmdCentreSelection = place(new QPushButton(QStringLiteral("Centre selection"), frame), 120, 660, 2115, 315);
+    v.chkFollowSelection = place(new QCheckBox(QStringLiteral("Follow selection"), frame), 120, 1050, 2115, 255);
+    v.chkNames = place(new QCheckBox(QStringLiteral("Names"), frame), 120, 1350, 2115, 255);
+    v.cmdSavePicture = place(new QPushButton(QStringLiteral("Save picture\u2026"), frame), 120, 1650, 2115, 315);
+    m_viewPanel = new ViewPanel(m_data, *m_map, v, this);
 }
 
 // -----------------------------------------------------------------------------

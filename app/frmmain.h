@@ -2,8 +2,8 @@
 // The main window: the map picture on the left and the property panel with
 // the "Display", "Search" and "Route" tabs on the right. The window creates the
 // controls, lays them out and hands them to the panels that handle them: the
-// map panel (map, display options, system menu), the search panel and the
-// route panel.
+// map panel (map, display options, system menu), the search panel, the route
+// panel and the view panel (the View frame and the wheel).
 #include "toolkit/controls.h"
 #include "app/layout.h"
 #include "toolkit/loadrunner.h"
@@ -12,6 +12,7 @@
 #include "interact/mappanel.h"
 #include "search/searchpanel.h"
 #include "route/routepanel.h"
+#include "interact/viewpanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,6 +35,7 @@ public:
     MapPanel& mapPanel() { return *m_map; }
     SearchPanel& searchPanel() { return *m_search; }
     RoutePanel& routePanel() { return *m_route; }
+    ViewPanel& viewPanel() { return *m_viewPanel; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -49,6 +51,8 @@ private:
     void createRouteTab();
     void connectRouteTab();
     void layoutRouteTab(float tabHeight);
+    // The View frame on the Display tab, below the Jumps frame, and its panel.
+    void createViewFrame();
     void Form_Load();
     void Form_Resize();
     void DrawLegends();
@@ -79,6 +83,10 @@ private:
     QAction* popMnuSystemSelect;
     QAction* popMnuSystemAddWp;
 
+    // The View frame.
+    QGroupBox* frmViewSetting = nullptr;
+    ViewControls m_viewControls;
+
     MapPanel* m_map = nullptr;
     SearchPanel* m_search = nullptr;
 
@@ -86,6 +94,7 @@ private:
     std::array<QGroupBox*, 3> frmRoute{}; // Prefer, Waypoints, Avoid
     RouteControls m_routeControls;
     RoutePanel* m_route = nullptr;
+    ViewPanel* m_viewPanel = nullptr;
     MapData& m_data;
     LoadRunner& m_loads;
     // The outer size the controls were last laid out for.

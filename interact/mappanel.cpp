@@ -54,7 +54,7 @@ MapPanel::MapPanel(MapData& data, LoadRunner& loads, MapControls controls, QObje
 
 void MapPanel::connectHandlers()
 {
-    auto* map = new InputAdapter(m_c.picMap);
+    auto* map = m_input = new InputAdapter(m_c.picMap);
     map->MouseDown = [this](int b, int s, float x, float y) { picMap_MouseDown(b, s, x, y); };
     map->MouseMove = [this](int b, int s, float x, float y) { picMap_MouseMove(b, s, x, y); };
     map->MouseUp = [this](int b, int s, float x, float y) { picMap_MouseUp(b, s, x, y); };
@@ -107,13 +107,18 @@ void MapPanel::UpdateInfoPanels()
     m_c.lblDisplayOver->setCaption(InfoText(systems.at(size_t(hoveredSystem()))));
 }
 
-void MapPanel::RedrawMap(bool skipJumps)
+MapDisplay MapPanel::display() const
 {
     MapDisplay display;
     display.starDisplay = m_c.optStarDisplay[0]->isChecked() ? 0 : m_c.optStarDisplay[1]->isChecked() ? 1 : 2;
     for (size_t i = 0; i < 3; ++i)
         display.jumpTypeShown[i] = m_c.chkJumpTypeDisplay[i]->isChecked();
-    RenderMap(*m_c.picMap, m_data.SolarSystems(), m_positions, m_data.Jumps, JumpColors, m_view, display,
+    return display;
+}
+
+void MapPanel::RedrawMap(bool skipJumps)
+{
+    RenderMap(*m_c.picMap, m_data.SolarSystems(), m_positions, m_data.Jumps, JumpColors, m_view, display(),
               skipJumps, overlays);
     ring(m_c.shpSelect, selectedSystem());
 }
@@ -193,16 +198,22 @@ void MapPanel::SelectSystem(int32_t index)
     m_c.shpSelect->Tag = IndexToTag(index);
     ring(m_c.shpSelect, index);
     UpdateInfoPanels();
-    emit systemSelected(index);
-    if (previous.constellationID == next.constellationID)
-        return;
-    if (m_c.optJumpDisplay[1]->isChecked()) {
-        const int32_t region = next.regionID;
-        requestJumps([this, region] { m_data.LoadRegionJumps(region); }, false);
-    } else if (m_c.optJumpDisplay[2]->isChecked()) {
-        const int32_t constellation = next.constellationID;
-        requestJumps([this, constellation] { m_data.LoadConstellationJumps(constellation); }, false);
+    try {
+        if (previous.constellationID != next.constellationID) {
+            if (m_c.optJumpDisplay[1]->isChecked()) {
+                const int32_t region = next.regionID;
+                requestJumps([this, region] { m_data.LoadRegionJumps(region); }, false);
+            } else if (m_c.optJumpDisplay[2]->isChecked()) {
+                const int32_t constellation = next.constellationID;
+                requestJumps([this, constellation] { m_data.LoadConstellationJumps(constellation); }, false);
+            }
+        }
+    } catch (...) {
+        // The selection has moved even though its jumps failed to load.
+        emit systemSelected(index);
+        throw;
     }
+    emit systemSelected(index);
 }
 
 void MapPanel::ShowSystemMenu(int32_t index)

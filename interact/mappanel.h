@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <functional>
 
+class InputAdapter;
+
 struct MapControls {
     PictureBox* picMap = nullptr;
     // The hover panel and ring, and the selection panel and ring, on the map.
@@ -71,6 +73,8 @@ public:
     const ViewState& view() const { return m_view; }
     // Screen positions (twips) of every system at the last projection.
     const ScreenPositions& positions() const { return m_positions; }
+    // What the display options ask to draw, as the next redraw reads them.
+    MapDisplay display() const;
 
     // Pointer anchor (twips) of the last press or pan step, and whether a
     // right-button release may open the system menu.
@@ -94,9 +98,13 @@ public:
 
     // What other panels add to every redraw (the route, the names).
     MapOverlays overlays;
+    // The map picture's input, for panels that handle more of it (the wheel).
+    InputAdapter& mapInput() { return *m_input; }
 
 signals:
-    // A system became the selection, from any source (map, menu, a list row).
+    // A system became the selection, from any source (map, menu, a list row);
+    // sent once the jumps of its scope have been asked for, so a redraw made
+    // on it shows them.
     void systemSelected(int32_t index);
 
 public:
@@ -118,6 +126,7 @@ private:
     MapData& m_data;
     LoadRunner& m_loads;
     MapControls m_c;
+    InputAdapter* m_input = nullptr; // owned by the map picture
     ViewState m_view{0.25, 2540, -1000};
     ScreenPositions m_positions;
     QString m_menuTag; // the system the menu was last opened for

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
@@ -111,6 +112,16 @@ bool InputAdapter::eventFilter(QObject*, QEvent* event)
         if (KeyDown)
             app::RunHandler([&] { KeyDown(KeyCode(e->key(), e->modifiers()), shiftState(e->modifiers())); });
         return KeyDown != nullptr;
+    }
+    case QEvent::Wheel: {
+        if (!Wheel)
+            return false;
+        auto* e = static_cast<QWheelEvent*>(event);
+        const float x = float(twips::FromPixel(e->position().x()));
+        const float y = float(twips::FromPixel(e->position().y()));
+        const int delta = e->angleDelta().y();
+        app::RunHandler([&] { Wheel(delta, shiftState(e->modifiers()), x, y); });
+        return true;
     }
     default:
         return false;

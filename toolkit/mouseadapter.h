@@ -7,6 +7,8 @@
 // a key with no code of its own gives 0). Positions are twips in the widget's
 // own coordinates. A target that takes focus by click gets it when it is
 // pressed itself; a press on a child that takes no focus leaves it where it was.
+// A Wheel handler, when set, receives the vertical wheel turn in angle units
+// (120 a notch, up positive); without one the wheel goes on to the parent.
 #include <QObject>
 
 #include <functional>
@@ -18,12 +20,14 @@ class InputAdapter : public QObject {
 public:
     using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
     using KeyHandler = std::function<void(int keyCode, int shift)>;
+    using WheelHandler = std::function<void(int angleDelta, int shift, float x, float y)>;
 
     explicit InputAdapter(QWidget* target);
 
     MouseHandler MouseDown, MouseMove, MouseUp;
     std::function<void()> DblClick;
     KeyHandler KeyDown;
+    WheelHandler Wheel;
 
     // The key code for a Qt key event's key and modifiers.
     static int KeyCode(int qtKey, Qt::KeyboardModifiers modifiers);

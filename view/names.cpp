@@ -152,7 +152,7 @@ int NameLabels::TextWidth(std::string_view name)
     return width;
 }
 
-const std::vector<NameBox>& NameLabels::Place(const std::vector<SolarSystem>& systems, ScreenPoints screen,
+const std::vector<NameBox>& NameLabels::Place(const std::vector<SolarSystem>& systems, const ScreenPositions& screen,
                                               double devicePixelsPerTwip, int imageWidth, int imageHeight,
                                               int32_t selected, int32_t hovered)
 {
@@ -182,10 +182,12 @@ const std::vector<NameBox>& NameLabels::Place(const std::vector<SolarSystem>& sy
                 return false;
         return true;
     };
-    const size_t n = systems.size();
+    const size_t n = std::min(systems.size(), screen.size());
+    const int32_t* xs = screen.xs();
+    const int32_t* ys = screen.ys();
     const auto tryPlace = [&](size_t i) {
-        const int sx = toDevice(screen.x[i * screen.stride], devicePixelsPerTwip);
-        const int sy = toDevice(screen.y[i * screen.stride], devicePixelsPerTwip);
+        const int sx = toDevice(xs[i], devicePixelsPerTwip);
+        const int sy = toDevice(ys[i], devicePixelsPerTwip);
         if (unsigned(sx) >= unsigned(W) || unsigned(sy) >= unsigned(H))
             return;
         const int top = sy - h / 2;
@@ -224,14 +226,7 @@ const std::vector<NameBox>& NameLabels::Place(const std::vector<SolarSystem>& sy
         tryPlace(size_t(selected));
     if (hasHovered)
         tryPlace(size_t(hovered));
-    // The positions are read far apart in memory and each star branches on
-    // the grid, so the reads are asked for some stars ahead.
-    constexpr size_t Ahead = 16;
     for (size_t i = 0; i < n; ++i) {
-        if (i + Ahead < n) {
-            __builtin_prefetch(screen.x + (i + Ahead) * screen.stride);
-            __builtin_prefetch(screen.y + (i + Ahead) * screen.stride);
-        }
         if (!(hasSelected && i == size_t(selected)) && !(hasHovered && i == size_t(hovered)))
             tryPlace(i);
     }
@@ -277,7 +272,7 @@ void NameLabels::Draw(QImage& img, const std::vector<SolarSystem>& systems, int 
     }
 }
 
-void DrawNames(PictureBox& pic, NameLabels& labels, const std::vector<SolarSystem>& systems, ScreenPoints screen,
+void DrawNames(PictureBox& pic, NameLabels& labels, const std::vector<SolarSystem>& systems, const ScreenPositions& screen,
                int starDisplay, int32_t selected, int32_t hovered)
 {
     QImage& img = pic.image();

@@ -4,6 +4,7 @@
 // font in each star's own colour.
 #include "data/mapdata.h"
 #include "toolkit/picturebox.h"
+#include "view/screenpositions.h"
 
 #include <QImage>
 
@@ -12,14 +13,6 @@
 #include <memory>
 #include <string_view>
 #include <vector>
-
-// Projected positions in twips: element i is x[i * stride], y[i * stride], so
-// packed arrays (stride 1) and fields of records can both be read.
-struct ScreenPoints {
-    const int32_t* x = nullptr;
-    const int32_t* y = nullptr;
-    size_t stride = 1;
-};
 
 // A placed name: its system and its box in device pixels of the picture's image.
 struct NameBox {
@@ -41,14 +34,14 @@ public:
     static constexpr int FontPixels = 10;
 
     // Chooses the names to show on an image of imageWidth x imageHeight device
-    // pixels, `screen` holding the projected position of every system
+    // pixels, `screen` holding the projected position (twips) of every system
     // (devicePixelsPerTwip converts them, as for the stars): the selected
     // system, then the hovered one, then every other by index. A name goes to
     // the right of its star, or else to its left, vertically centred on it; it
     // is shown only when its star is on the picture, its box lies wholly inside
     // the image and it overlaps no name placed before it. An index outside the
     // systems (-1 for none) has no priority. Reuses its storage between calls.
-    const std::vector<NameBox>& Place(const std::vector<SolarSystem>& systems, ScreenPoints screen,
+    const std::vector<NameBox>& Place(const std::vector<SolarSystem>& systems, const ScreenPositions& screen,
                                       double devicePixelsPerTwip, int imageWidth, int imageHeight, int32_t selected,
                                       int32_t hovered);
 
@@ -68,5 +61,5 @@ private:
 };
 
 // Places and draws the names on the picture box's image (after the map is drawn).
-void DrawNames(PictureBox& pic, NameLabels& labels, const std::vector<SolarSystem>& systems, ScreenPoints screen,
+void DrawNames(PictureBox& pic, NameLabels& labels, const std::vector<SolarSystem>& systems, const ScreenPositions& screen,
                int starDisplay, int32_t selected, int32_t hovered);

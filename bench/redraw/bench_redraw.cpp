@@ -1,6 +1,7 @@
 // The map redraw against the least work any redraw has to do: clear the
 // image, project the systems, set the pixels of one-pixel lines and of the
 // stars. Both run alternately in the same loop; `ratio` is path / floor.
+#include "interact/wheelzoom.h"
 #include "view/colors.h"
 #include "view/mapdrawing.h"
 #include "view/names.h"
@@ -140,13 +141,13 @@ inline void line(const Raster& r, int x1, int y1, int x2, int y2, QRgb c)
     }
 }
 
-void floorRender(QImage& img, double scale, Map& m, bool skipJumps)
+void floorRender(QImage& img, double scale, Map& m, bool skipJumps, const ViewState& view = View)
 {
     const Raster r{reinterpret_cast<QRgb*>(img.bits()), img.bytesPerLine() / 4, img.width(), img.height()};
     std::fill_n(r.bits, r.stride * r.h, qRgb(0, 0, 0));
-    const double zoom = View.zoom;
-    const double cx = double(float(PicW * 15) / 2) + View.offsetX * zoom;
-    const double cy = roundSaturated(double(float(PicH * 15) / 2) + View.offsetY * zoom);
+    const double zoom = view.zoom;
+    const double cx = double(float(PicW * 15) / 2) + view.offsetX * zoom;
+    const double cy = roundSaturated(double(float(PicH * 15) / 2) + view.offsetY * zoom);
     const size_t n = m.systems.size();
     m.floorX.resize(n);
     m.floorY.resize(n);
@@ -244,6 +245,61 @@ BENCHMARK(Redraw)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
+// ---- A wheel step: the zoom about the pointer, then one full redraw. ----
+
+void WheelStep(benchmark::State& state)
+{
+    const int index = int(state.range(0));
+    Map& m = mapOf(index);
+    PictureBox pic;
+    pic.resize(PicW, PicH);
+    pic.setBackColor(0);
+    pic.Cls();
+    const MapDisplay display;
+    QImage floorImage(pic.image().size(), QImage::Format_RGB32);
+    // In and out by turns about a point off the middle, so the view stays near the start.
+    const float x = PicW * 15 * 0.3f, y = PicH * 15 * 0.7f;
+    ViewState view = View;
+
+    using Clock = std::chrono::steady_clock;
+    double pathSeconds = 0, floorSeconds = 0;
+    long allocs = 0;
+    int notch = 1;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const long before = allocations.load(std::memory_order_relaxed);
+        if (!nav::ZoomAtPointer(view, notch, x, y, float(PicW * 15), float(PicH * 15))) {
+            state.SkipWithError("the wheel step was abandoned");
+            return;
+        }
+        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, view, display, false);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        allocs += allocations.load(std::memory_order_relaxed) - before;
+        floorRender(floorImage, pic.devicePixelsPerTwip(), m, false, view);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        notch = -notch;
+        const double path = std::chrono::duration<double>(t1 - t0).count();
+        pathSeconds += path;
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(path);
+    }
+    if (floorImage != pic.image()) {
+        state.SkipWithError("the floor draws a different picture");
+        return;
+    }
+    const double n = double(state.iterations());
+    state.counters["path_ms"] = pathSeconds / n * 1e3;
+    state.counters["floor_ms"] = floorSeconds / n * 1e3;
+    state.counters["ratio"] = pathSeconds / floorSeconds;
+    state.counters["allocs"] = double(allocs) / n;
+    state.counters["systems"] = double(m.systems.size());
+    state.SetLabel("wheel notch + full redraw");
+}
+
+BENCHMARK(WheelStep)->ArgNames({"size"})->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 // ---- Names: the full redraw with names on against the same redraw without them. ----
 
 // Names of 3 to 12 characters, letters, digits and a dash, like a catalogue's.
@@ -272,12 +328,11 @@ void RedrawWithNames(benchmark::State& state)
     pic.Cls();
     const MapDisplay display;
     NameLabels labels;
-    const ScreenPoints screen{&m.systems[0].screenX, &m.systems[0].screenY, sizeof(SolarSystem) / sizeof(int32_t)};
     // The selection and the hovered star near the middle, as while looking around.
     const auto selected = int32_t(m.systems.size() / 2), hovered = int32_t(m.systems.size() / 3);
     const auto withNames = [&] {
-        RenderMap(pic, m.systems, m.jumps, JumpColours, View, display, false);
-        DrawNames(pic, labels, m.systems, screen, display.starDisplay, selected, hovered);
+        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, false);
+        DrawNames(pic, labels, m.systems, m.positions, display.starDisplay, selected, hovered);
     };
     withNames(); // the glyphs are made once, at the first drawing
     if (labels.boxes().empty()) {
@@ -290,7 +345,7 @@ void RedrawWithNames(benchmark::State& state)
     long allocs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        RenderMap(pic, m.systems, m.jumps, JumpColours, View, display, false);
+        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, false);
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
         const long before = allocations.load(std::memory_order_relaxed);

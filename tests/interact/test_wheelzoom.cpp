@@ -18,8 +18,9 @@ std::pair<int32_t, int32_t> project(const ViewState& v, int32_t mapX, int32_t ma
     std::vector<SolarSystem> s(1);
     s[0].mapX = mapX;
     s[0].mapY = mapY;
-    ProjectSystems(s, v, PicW, PicH);
-    return {s[0].screenX, s[0].screenY};
+    ScreenPositions at;
+    ProjectSystems(s, v, PicW, PicH, at);
+    return {at.x(0), at.y(0)};
 }
 
 } // namespace

@@ -17,16 +17,17 @@ struct Points {
     std::vector<int32_t> x, y;
 };
 
-// Projects the points with the program's projection and returns the systems.
-std::vector<SolarSystem> projected(const Points& p, const ViewState& v, float w, float h)
+// Projects the points with the program's projection and returns their screen positions.
+ScreenPositions projected(const Points& p, const ViewState& v, float w, float h)
 {
     std::vector<SolarSystem> s(p.x.size());
     for (size_t i = 0; i < s.size(); ++i) {
         s[i].mapX = p.x[i];
         s[i].mapY = p.y[i];
     }
-    ProjectSystems(s, v, w, h);
-    return s;
+    ScreenPositions at;
+    ProjectSystems(s, v, w, h, at);
+    return at;
 }
 
 Points scattered(int n, int32_t lo, int32_t hi, uint32_t seed)
@@ -78,9 +79,10 @@ TEST(FitView, EverySystemInsideWithAMargin)
                 ASSERT_TRUE(FitView(v, c.points.x.data(), c.points.y.data(), c.points.x.size(), w, h));
                 EXPECT_GT(v.zoom, 0);
                 int32_t loX = Max, hiX = Min, loY = Max, hiY = Min;
-                for (const SolarSystem& s : projected(c.points, v, w, h)) {
-                    loX = std::min(loX, s.screenX), hiX = std::max(hiX, s.screenX);
-                    loY = std::min(loY, s.screenY), hiY = std::max(hiY, s.screenY);
+                const ScreenPositions at = projected(c.points, v, w, h);
+                for (size_t i = 0; i < at.size(); ++i) {
+                    loX = std::min(loX, at.x(i)), hiX = std::max(hiX, at.x(i));
+                    loY = std::min(loY, at.y(i)), hiY = std::max(hiY, at.y(i));
                 }
                 // About 5 % each side: at least 4 % stays free.
                 EXPECT_GE(loX, 0.04 * w);
@@ -131,9 +133,10 @@ TEST(FitView, ReadsRecordFieldsWithAStride)
                         3495, 2535));
     EXPECT_EQ(v.offsetX, -1000);
     EXPECT_EQ(v.offsetY, -980);
-    ProjectSystems(systems, v, 3495, 2535);
-    EXPECT_NEAR(systems[0].screenX, 3495 * 0.05, 3495 * 0.01);
-    EXPECT_NEAR(systems[1].screenX, 3495 * 0.95, 3495 * 0.01);
+    ScreenPositions at;
+    ProjectSystems(systems, v, 3495, 2535, at);
+    EXPECT_NEAR(at.x(0), 3495 * 0.05, 3495 * 0.01);
+    EXPECT_NEAR(at.x(1), 3495 * 0.95, 3495 * 0.01);
 }
 
 TEST(CentreView, PutsThePositionInTheMiddleAndKeepsTheZoom)
@@ -143,8 +146,8 @@ TEST(CentreView, PutsThePositionInTheMiddleAndKeepsTheZoom)
         CentreView(v, x, y);
         EXPECT_EQ(v.zoom, 0.03125);
         const auto s = projected({{x}, {y}}, v, 3495, 2535);
-        EXPECT_NEAR(s[0].screenX, 3495 / 2.0, 1) << x;
-        EXPECT_NEAR(s[0].screenY, 2535 / 2.0, 1) << y;
+        EXPECT_NEAR(s.x(0), 3495 / 2.0, 1) << x;
+        EXPECT_NEAR(s.y(0), 2535 / 2.0, 1) << y;
     }
     ViewState v{0.25, 0, 0};
     CentreView(v, Min, Min); // the offset cannot be 2^31: it holds at the limit

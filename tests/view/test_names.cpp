@@ -13,33 +13,50 @@ namespace {
 constexpr int W = 400, H = 300; // pixels; one device pixel per logical pixel offscreen
 constexpr double Scale = 1.0 / 15.0;
 
-ScreenPoints pointsOf(const std::vector<SolarSystem>& s)
-{
-    static_assert(sizeof(SolarSystem) % sizeof(int32_t) == 0);
-    return {&s[0].screenX, &s[0].screenY, sizeof(SolarSystem) / sizeof(int32_t)};
-}
+// Systems with their names and the screen positions they were projected to.
+struct Stars {
+    std::vector<SolarSystem> systems;
+    ScreenPositions at;
 
-// A star at the middle of pixel (px, py).
-SolarSystem star(int px, int py, std::string name, double security = 0)
+    // A star at the middle of pixel (px, py).
+    void add(int px, int py, std::string name, double security = 0)
+    {
+        SolarSystem s;
+        s.name = std::move(name);
+        s.security = security;
+        systems.push_back(std::move(s));
+        at.resize(systems.size());
+        at.set(systems.size() - 1, px * 15 + 7, py * 15 + 7);
+    }
+    int px(size_t i) const { return at.x(i) / 15; }
+    int py(size_t i) const { return at.y(i) / 15; }
+};
+
+struct StarAt {
+    int px, py;
+    std::string name;
+    double security = 0;
+};
+
+Stars stars(const std::vector<StarAt>& list)
 {
-    SolarSystem s;
-    s.screenX = px * 15 + 7;
-    s.screenY = py * 15 + 7;
-    s.name = std::move(name);
-    s.security = security;
+    Stars s;
+    for (const StarAt& a : list)
+        s.add(a.px, a.py, a.name, a.security);
     return s;
 }
 
 // Many stars closer together than their names are long, with names of many
 // lengths, some outside the picture.
-std::vector<SolarSystem> crowd(int n, uint32_t seed)
+Stars crowd(int n, uint32_t seed)
 {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> x(-40, W + 40), y(-20, H + 20), len(1, 14);
-    std::vector<SolarSystem> s;
-    for (int i = 0; i < n; ++i)
-        s.push_back(star(x(rng), y(rng), std::string(size_t(len(rng)), char('A' + i % 26)) + std::to_string(i),
-                         (i % 21 - 10) / 10.0));
+    Stars s;
+    for (int i = 0; i < n; ++i) {
+        const int px = x(rng), py = y(rng);
+        s.add(px, py, std::string(size_t(len(rng)), char('A' + i % 26)) + std::to_string(i), (i % 21 - 10) / 10.0);
+    }
     return s;
 }
 
@@ -49,7 +66,7 @@ bool overlap(const NameBox& a, const NameBox& b)
            b.top < a.top + a.height;
 }
 
-void expectSound(const std::vector<NameBox>& boxes, const std::vector<SolarSystem>& systems)
+void expectSound(const std::vector<NameBox>& boxes, const Stars& stars)
 {
     for (size_t i = 0; i < boxes.size(); ++i) {
         const NameBox& b = boxes[i];
@@ -58,7 +75,7 @@ void expectSound(const std::vector<NameBox>& boxes, const std::vector<SolarSyste
         EXPECT_LE(b.left + b.width, W);
         EXPECT_LE(b.top + b.height, H);
         // Beside its own star: level with it, starting right of it or ending left of it.
-        const int sx = systems[size_t(b.system)].screenX / 15, sy = systems[size_t(b.system)].screenY / 15;
+        const int sx = stars.px(size_t(b.system)), sy = stars.py(size_t(b.system));
         EXPECT_TRUE(b.top <= sy && sy < b.top + b.height) << b.system;
         EXPECT_TRUE(b.left > sx || b.left + b.width <= sx) << b.system;
         EXPECT_LE(std::abs((b.left > sx ? b.left - sx : sx - (b.left + b.width))), 8) << b.system;
@@ -81,20 +98,19 @@ TEST(Names, NoOverlapNothingOutsideAndSelectedFirst)
 {
     NameLabels labels;
     for (const uint32_t seed : {1u, 2u, 3u}) {
-        const auto systems = crowd(3000, seed);
+        const Stars c = crowd(3000, seed);
         // Every star in the picture with room for its name somewhere, tried as the selection.
         int tried = 0;
         for (int32_t sel = 0; sel < 3000 && tried < 200; sel += 7) {
-            const SolarSystem& s = systems[size_t(sel)];
-            const int sx = s.screenX / 15, sy = s.screenY / 15, w = labels.TextWidth(s.name);
+            const int sx = c.px(size_t(sel)), sy = c.py(size_t(sel)), w = labels.TextWidth(c.systems[size_t(sel)].name);
             const int h = 20; // at most the font's height, kept clear of the edges
             if (sx < w + 10 || sx >= W - w - 10 || sy < h || sy >= H - h)
                 continue;
             ++tried;
-            const auto& boxes = labels.Place(systems, pointsOf(systems), Scale, W, H, sel, -1);
+            const auto& boxes = labels.Place(c.systems, c.at, Scale, W, H, sel, -1);
             ASSERT_FALSE(boxes.empty());
             EXPECT_EQ(boxes.front().system, sel);
-            expectSound(boxes, systems);
+            expectSound(boxes, c);
         }
         EXPECT_GT(tried, 50);
     }
@@ -103,12 +119,11 @@ TEST(Names, NoOverlapNothingOutsideAndSelectedFirst)
 TEST(Names, PriorityBySelectedHoveredThenIndex)
 {
     // Three stars at one place: only one name fits on each side.
-    const std::vector<SolarSystem> systems = {star(200, 150, "Alpha"), star(200, 150, "Beta"),
-                                              star(200, 150, "Gamma")};
+    const Stars s = stars({{200, 150, "Alpha"}, {200, 150, "Beta"}, {200, 150, "Gamma"}});
     NameLabels labels;
     const auto order = [&](int32_t sel, int32_t hov) {
         std::vector<int32_t> v;
-        for (const NameBox& b : labels.Place(systems, pointsOf(systems), Scale, W, H, sel, hov))
+        for (const NameBox& b : labels.Place(s.systems, s.at, Scale, W, H, sel, hov))
             v.push_back(b.system);
         return v;
     };
@@ -119,19 +134,22 @@ TEST(Names, PriorityBySelectedHoveredThenIndex)
     EXPECT_EQ(order(1, 1), (std::vector<int32_t>{1, 0}));
     EXPECT_EQ(order(99, -5), (std::vector<int32_t>{0, 1})); // out of range: no priority
     // The first goes right of the star, the second left of it.
-    const auto& boxes = labels.Place(systems, pointsOf(systems), Scale, W, H, -1, -1);
+    const auto& boxes = labels.Place(s.systems, s.at, Scale, W, H, -1, -1);
     EXPECT_GT(boxes[0].left, 200);
     EXPECT_LE(boxes[1].left + boxes[1].width, 200);
 }
 
 TEST(Names, LeftOutWhereTheyDoNotFit)
 {
-    const std::vector<SolarSystem> systems = {
-        star(-1, 100, "off the left"),   star(100, H, "below the picture"), star(100, 1, "too high"),
-        star(W - 3, 100, "at the right"), star(2, 200, "at the left"),      star(150, 150, ""),
-        star(200, 250, "fits")};
+    const Stars s = stars({{-1, 100, "off the left"},
+                           {100, H, "below the picture"},
+                           {100, 1, "too high"},
+                           {W - 3, 100, "at the right"},
+                           {2, 200, "at the left"},
+                           {150, 150, ""},
+                           {200, 250, "fits"}});
     NameLabels labels;
-    const auto& boxes = labels.Place(systems, pointsOf(systems), Scale, W, H, 0, 1);
+    const auto& boxes = labels.Place(s.systems, s.at, Scale, W, H, 0, 1);
     // A star at the right edge puts its name to its left; one at the left edge to its right.
     EXPECT_FALSE(shown(boxes, 0));
     EXPECT_FALSE(shown(boxes, 1));
@@ -140,30 +158,31 @@ TEST(Names, LeftOutWhereTheyDoNotFit)
     EXPECT_TRUE(shown(boxes, 4));
     EXPECT_FALSE(shown(boxes, 5));
     EXPECT_TRUE(shown(boxes, 6));
-    expectSound(boxes, systems);
+    expectSound(boxes, s);
     // A name longer than the picture is wide never fits.
-    const std::vector<SolarSystem> wide = {star(10, 100, std::string(400, 'W'))};
-    EXPECT_TRUE(labels.Place(wide, pointsOf(wide), Scale, W, H, 0, 0).empty());
-    EXPECT_TRUE(labels.Place(wide, pointsOf(wide), Scale, 0, 0, 0, 0).empty());
+    const Stars wide = stars({{10, 100, std::string(400, 'W')}});
+    EXPECT_TRUE(labels.Place(wide.systems, wide.at, Scale, W, H, 0, 0).empty());
+    EXPECT_TRUE(labels.Place(wide.systems, wide.at, Scale, 0, 0, 0, 0).empty());
 }
 
 TEST(Names, DrawnInTheStarsColourInsideTheirBoxes)
 {
-    const std::vector<SolarSystem> systems = {star(50, 50, "Amarr", -1), star(300, 50, "Jita", 0.5),
-                                              star(150, 200, "N\xC3\xA4me \xE2\x98\x85", 1),
-                                              star(150, 250, "bad \xC3( \xFF\xFE", 0.2)};
+    const Stars s = stars({{50, 50, "Amarr", -1},
+                           {300, 50, "Jita", 0.5},
+                           {150, 200, "N\xC3\xA4me \xE2\x98\x85", 1},
+                           {150, 250, "bad \xC3( \xFF\xFE", 0.2}});
     NameLabels labels;
     PictureBox pic;
     pic.resize(W, H);
     pic.setBackColor(0);
     pic.Cls();
     ASSERT_EQ(pic.image().size(), QSize(W, H));
-    DrawNames(pic, labels, systems, pointsOf(systems), 2, -1, -1);
+    DrawNames(pic, labels, s.systems, s.at, 2, -1, -1);
     const auto& boxes = labels.boxes();
     ASSERT_EQ(boxes.size(), 4u);
     const QImage& img = pic.image();
     for (const NameBox& b : boxes) {
-        const QRgb colour = PictureBox::ToQRgb(StarColor(systems[size_t(b.system)].security, 1));
+        const QRgb colour = PictureBox::ToQRgb(StarColor(s.systems[size_t(b.system)].security, 1));
         int lit = 0;
         for (int y = b.top; y < b.top + b.height; ++y)
             for (int x = b.left; x < b.left + b.width; ++x)
@@ -190,10 +209,10 @@ TEST(Names, DrawnInTheStarsColourInsideTheirBoxes)
 TEST(Names, ScaledForTheDevicePixels)
 {
     // The same place in twips, on an image with twice the pixels.
-    const std::vector<SolarSystem> one = {star(100, 100, "Sol")};
+    const Stars one = stars({{100, 100, "Sol"}});
     NameLabels labels;
-    const NameBox small = labels.Place(one, pointsOf(one), Scale, W, H, 0, -1).at(0);
-    const NameBox large = labels.Place(one, pointsOf(one), 2 * Scale, 2 * W, 2 * H, 0, -1).at(0);
+    const NameBox small = labels.Place(one.systems, one.at, Scale, W, H, 0, -1).at(0);
+    const NameBox large = labels.Place(one.systems, one.at, 2 * Scale, 2 * W, 2 * H, 0, -1).at(0);
     EXPECT_NEAR(large.height, 2 * small.height, 2);
     EXPECT_NEAR(large.width, 2 * small.width, small.width / 2 + 2);
     EXPECT_GT(large.left, 200);

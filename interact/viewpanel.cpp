@@ -1,0 +1,103 @@
+// The View frame's handlers and the map's wheel.
+#include "interact/viewpanel.h"
+
+#include "toolkit/application.h"
+#include "toolkit/handler.h"
+#include "toolkit/mouseadapter.h"
+#include "view/fitview.h"
+#include "view/savepicture.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include <utility>
+
+ViewPanel::ViewPanel(MapData& data, MapPanel& map, ViewControls controls, QObject* parent)
+    : QObject(parent),
+      m_data(data),
+      m_map(map),
+      m_c(controls),
+      m_lastFile(QDir::current().filePath(QStringLiteral("starmap.png")))
+{
+    m_c.chkFollowSelection->setChecked(false);
+    m_c.chkNames->setChecked(false);
+    chooseFile = [this] {
+        QFileDialog dialog(m_c.cmdSavePicture->window(), QStringLiteral("Save picture"), m_lastFile,
+                           QStringLiteral("PNG images (*.png)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("png"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+    connectHandlers();
+}
+
+void ViewPanel::connectHandlers()
+{
+    connect(m_c.cmdFitMap, &QPushButton::clicked, this, [this] { app::RunHandler([this] { FitMap(); }); });
+    connect(m_c.cmdCentreSelection, &QPushButton::clicked, this,
+            [this] { app::RunHandler([this] { CentreOn(m_map.selectedSystem()); }); });
+    connect(m_c.cmdSavePicture, &QPushButton::clicked, this, [this] { app::RunHandler([this] { SavePictureAs(); }); });
+    connect(m_c.chkNames, &QCheckBox::clicked, this, [this] { app::RunHandler([this] { m_map.RedrawMap(false); }); });
+    // Runs inside the handler that made the selection, which reports its errors.
+    connect(&m_map, &MapPanel::systemSelected, this, [this](int32_t index) {
+        if (m_c.chkFollowSelection->isChecked())
+            CentreOn(index);
+    });
+
+    m_map.mapInput().Wheel = [this](int delta, int, float x, float y) { picMap_Wheel(delta, x, y); };
+
+    // Names go over the stars of full redraws only: a drag shows the stars
+    // alone, and the release brings the names back with the jumps.
+    auto before = std::move(m_map.overlays.overStars);
+    m_map.overlays.overStars = [this, before = std::move(before)](PictureBox& pic, const ScreenPositions& at,
+                                                                  bool skipJumps) {
+        if (before)
+            before(pic, at, skipJumps);
+        if (skipJumps || !m_c.chkNames->isChecked())
+            return;
+        DrawNames(pic, m_names, m_data.SolarSystems(), at, m_map.display().starDisplay, m_map.selectedSystem(),
+                  m_map.hoveredSystem());
+    };
+}
+
+float ViewPanel::pictureWidth() const { return float(m_map.controls().picMap->width() * 15); }
+
+float ViewPanel::pictureHeight() const { return float(m_map.controls().picMap->height() * 15); }
+
+void ViewPanel::FitMap()
+{
+    const auto& systems = m_data.SolarSystems();
+    static_assert(sizeof(SolarSystem) % sizeof(int32_t) == 0);
+    if (!systems.empty())
+        FitView(m_map.view(), &systems[0].mapX, &systems[0].mapY, systems.size(), sizeof(SolarSystem) / sizeof(int32_t),
+                pictureWidth(), pictureHeight());
+    m_map.RedrawMap(false);
+}
+
+void ViewPanel::CentreOn(int32_t index)
+{
+    const SolarSystem& s = m_data.SolarSystems().at(size_t(index));
+    CentreView(m_map.view(), s.mapX, s.mapY);
+    m_map.RedrawMap(false);
+}
+
+void ViewPanel::SavePictureAs()
+{
+    const QString file = chooseFile();
+    if (file.isEmpty())
+        return;
+    m_lastFile = file;
+    const MapControls& map = m_map.controls();
+    const QString error = SavePicture(*map.picMap, file, {map.shpOver, map.shpSelect});
+    if (!error.isEmpty())
+        app::MsgBox(error, app::AppTitle);
+}
+
+void ViewPanel::picMap_Wheel(int angleDelta, float x, float y)
+{
+    const int notches = m_wheel.Add(angleDelta);
+    if (notches != 0 && nav::ZoomAtPointer(m_map.view(), notches, x, y, pictureWidth(), pictureHeight()))
+        m_map.RedrawMap(false);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The "View" frame of the Display tab and the wheel on the map: fitting the
+// whole map into the picture, centring on the selection (once, or after every
+// selection while "Follow selection" is ticked), system names beside their
+// stars while "Names" is ticked, saving the picture as PNG, and zooming about
+// the pointer with the wheel. The main window creates the controls and hands
+// them over; the panel wires their handlers and works on the map panel's view.
+#include "data/mapdata.h"
+#include "interact/mappanel.h"
+#include "interact/wheelzoom.h"
+#include "view/names.h"
+
+#include <QCheckBox>
+#include <QObject>
+#include <QPushButton>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+struct ViewControls {
+    QPushButton* cmdFitMap = nullptr;
+    QPushButton* cmdCentreSelection = nullptr;
+    QCheckBox* chkFollowSelection = nullptr;
+    QCheckBox* chkNames = nullptr;
+    QPushButton* cmdSavePicture = nullptr;
+};
+
+class ViewPanel : public QObject {
+    Q_OBJECT
+public:
+    // Both check boxes start cleared, so the map looks and behaves as without
+    // the panel until the user asks for more.
+    ViewPanel(MapData& data, MapPanel& map, ViewControls controls, QObject* parent = nullptr);
+
+    // Sets the zoom and offsets so that every system is on the picture, and redraws.
+    void FitMap();
+    // Puts a system in the middle of the picture, keeping the zoom, and redraws.
+    void CentreOn(int32_t index);
+    // Asks where to save and saves the picture there with the rings on it; a
+    // failed write is shown in a message box and changes nothing.
+    void SavePictureAs();
+    // One wheel turn over the map (angle units, position in twips): whole
+    // notches zoom about the pointer and redraw the map.
+    void picMap_Wheel(int angleDelta, float x, float y);
+
+    // Asks for the file to save the picture to; an empty text cancels. Tests
+    // replace it to answer without a dialog.
+    std::function<QString()> chooseFile;
+
+    const ViewControls& controls() const { return m_c; }
+
+private:
+    void connectHandlers();
+    // The picture's size in twips, as the redraw projects for it.
+    float pictureWidth() const;
+    float pictureHeight() const;
+
+    MapData& m_data;
+    MapPanel& m_map;
+    ViewControls m_c;
+    nav::WheelAccumulator m_wheel;
+    NameLabels m_names;
+    QString m_lastFile; // offered again by the next save dialog
+};

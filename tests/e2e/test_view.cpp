@@ -1,0 +1,153 @@
+// Exploring the map: the wheel over a star, "Fit map" after a long pan, and
+// names beside the stars.
+#include "tests/e2e/session.h"
+
+#include <cmath>
+
+namespace e2e {
+namespace {
+
+const QColor HoverCyan(0, 255, 255);
+const QColor SelectYellow(255, 255, 0);
+
+// The View frame on the Display tab, and its controls in it (twips).
+constexpr std::array<int, 2> ViewFrame{60, 4020};
+constexpr std::array<int, 2> FitMapButton{120, 300};
+constexpr std::array<int, 2> NamesCheck{120, 1350};
+
+class ViewTest : public StarMapSession {
+protected:
+    // The default-coloured star pixels of the picture, left of `fromX` skipped
+    // (the information panels may hide stars there).
+    std::vector<QPoint> starPixels(const QImage& img, int fromX = 0) const
+    {
+        std::vector<QPoint> out;
+        for (int y = picture.top(); y <= picture.bottom(); ++y)
+            for (int x = picture.left() + fromX; x <= picture.right(); ++x)
+                if (sameColor(img.pixel(x, y), DefaultStar))
+                    out.emplace_back(x, y);
+        return out;
+    }
+    // Pixels in the star colour in a box right of a star, where a name goes.
+    int nameBeside(const QImage& img, QPoint star) const
+    {
+        int lit = 0;
+        for (int y = star.y() - 7; y <= star.y() + 7; ++y)
+            for (int x = star.x() + 3; x <= star.x() + 60; ++x)
+                lit += sameColor(img.pixel(x, y), DefaultStar);
+        return lit;
+    }
+};
+
+TEST_F(ViewTest, AWheelNotchOverAStarKeepsItUnderThePointer)
+{
+    writeMap();
+    launch();
+    const QPoint gamma = starAt(Gamma), epsilon = starAt(Epsilon);
+    auto starNear = [](const QImage& img, QPoint p, int radius) {
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (sameColor(img.pixel(p + QPoint(dx, dy)), DefaultStar))
+                    return true;
+        return false;
+    };
+    // The hover ring covers the star under the pointer; a small move off it
+    // puts the ring on where Gamma is now.
+    auto gammaStaysAt = [&](QPoint where) {
+        desk.mouseMove(where + QPoint(3, -2));
+        return waitScreen([&](const QImage& img) { return ringAround(img, where, HoverCyan); });
+    };
+
+    // Wheel up over Gamma: 1.25 times closer about the pointer. Epsilon moves
+    // away from Gamma by that factor; Gamma stays.
+    desk.mouseMove(gamma);
+    desk.click(4);
+    const QPoint moved = (QPointF(gamma) + QPointF(epsilon - gamma) * 1.25).toPoint();
+    EXPECT_TRUE(waitScreen([&](const QImage& img) { return starNear(img, moved, 2) && !starNear(img, epsilon, 0); }))
+        << "Epsilon should have moved from " << ::testing::PrintToString(epsilon) << " to about "
+        << ::testing::PrintToString(moved);
+    EXPECT_TRUE(gammaStaysAt(gamma)) << "Gamma left the pointer";
+
+    // Wheel down over Gamma undoes it.
+    desk.mouseMove(gamma);
+    desk.click(5);
+    EXPECT_TRUE(waitScreen([&](const QImage& img) { return starNear(img, epsilon, 1) && !starNear(img, moved, 0); }))
+        << "wheel down did not bring the view back";
+    EXPECT_TRUE(gammaStaysAt(gamma)) << "Gamma left the pointer";
+    EXPECT_EQ(closeMain(), 0);
+}
+
+TEST_F(ViewTest, FitMapBringsEveryStarIntoViewAfterALongPan)
+{
+    writeMap();
+    launch();
+    // Wide and low: the fitted stars stand clear of the panels on the left.
+    desk.resizeClient(mainWindow, 1200, 560);
+    ASSERT_TRUE(waitScreen([&](const QImage&) { return mapLaidOut() && client.size() == QSize(1200, 560); }));
+
+    // Drag the map far away, in several strokes.
+    for (int stroke = 0; stroke < 4; ++stroke) {
+        const QPoint from = picture.topLeft() + QPoint(picture.width() - 20, picture.height() - 20);
+        desk.mouseMove(from);
+        desk.mouseDown(1);
+        desk.mouseMove(from - QPoint(300, 200));
+        desk.mouseMove(picture.topLeft() + QPoint(20, 20));
+        desk.mouseUp(1);
+    }
+    ASSERT_TRUE(waitScreen([&](const QImage& img) { return starPixels(img).empty(); }))
+        << "the stars should be off the picture after the pan";
+
+    desk.mouseMove(tabControlPoint({ViewFrame, FitMapButton}, {40, 10}));
+    desk.click(1);
+    // Every star but Alpha, which the selection ring covers; the ring shows where Alpha is.
+    std::vector<QPoint> stars;
+    EXPECT_TRUE(waitScreen([&](const QImage& img) {
+        stars = starPixels(img, 200);
+        return stars.size() == Stars.size() - 1;
+    })) << "stars in view after Fit map: "
+        << stars.size();
+    for (int y = picture.top() + 1; y < picture.bottom(); ++y)
+        for (int x = picture.left() + 200; x < picture.right(); ++x)
+            if (ringAround(shot, QPoint(x, y), SelectYellow)) {
+                stars.emplace_back(x, y);
+                y = picture.bottom();
+                break;
+            }
+    ASSERT_EQ(stars.size(), Stars.size()) << "no selection ring in view";
+    int left = picture.right(), right = 0, top = picture.bottom(), bottom = 0;
+    for (const QPoint& s : stars) {
+        left = std::min(left, s.x()), right = std::max(right, s.x());
+        top = std::min(top, s.y()), bottom = std::max(bottom, s.y());
+    }
+    // Inside with a margin, and as large as the picture allows on one axis.
+    EXPECT_GE(top - picture.top(), picture.height() * 0.03);
+    EXPECT_GE(picture.bottom() - bottom, picture.height() * 0.03);
+    EXPECT_GE(bottom - top, picture.height() * 0.8);
+    EXPECT_EQ(closeMain(), 0);
+}
+
+TEST_F(ViewTest, TickingNamesShowsTextBesideAStar)
+{
+    writeMap();
+    launch();
+    // Out of the way of the stars looked at.
+    desk.mouseMove(starAt(Alpha));
+    ASSERT_TRUE(waitScreen([&](const QImage& img) { return sameColor(img.pixel(starAt(Epsilon)), DefaultStar); }));
+    EXPECT_EQ(nameBeside(shot, starAt(Epsilon)), 0);
+    EXPECT_EQ(nameBeside(shot, starAt(Gamma)), 0);
+
+    desk.mouseMove(tabControlPoint({ViewFrame, NamesCheck}, {8, 8}));
+    desk.click(1);
+    EXPECT_TRUE(waitScreen([&](const QImage& img) {
+        return nameBeside(img, starAt(Epsilon)) > 15 && nameBeside(img, starAt(Gamma)) > 15;
+    })) << "no names beside Gamma and Epsilon";
+
+    desk.click(1);
+    EXPECT_TRUE(waitScreen([&](const QImage& img) {
+        return nameBeside(img, starAt(Epsilon)) == 0 && nameBeside(img, starAt(Gamma)) == 0;
+    })) << "the names stayed after clearing Names";
+    EXPECT_EQ(closeMain(), 0);
+}
+
+} // namespace
+} // namespace e2e
