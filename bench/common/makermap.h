@@ -101,15 +101,14 @@ inline Map Load(int systems)
     return m;
 }
 
-// The positions of a projection as packed arrays.
-inline void Pack(const std::vector<SolarSystem>& systems, std::vector<int32_t>& xs, std::vector<int32_t>& ys)
+// The systems projected for a picture (twips) as packed arrays.
+inline void Project(const std::vector<SolarSystem>& systems, const ViewState& view, float width, float height,
+                    std::vector<int32_t>& xs, std::vector<int32_t>& ys)
 {
-    xs.resize(systems.size());
-    ys.resize(systems.size());
-    for (size_t i = 0; i < systems.size(); ++i) {
-        xs[i] = systems[i].screenX;
-        ys[i] = systems[i].screenY;
-    }
+    ScreenPositions positions;
+    ProjectSystems(systems, view, width, height, positions);
+    xs.assign(positions.xs(), positions.xs() + positions.size());
+    ys.assign(positions.ys(), positions.ys() + positions.size());
 }
 
 } // namespace makermap

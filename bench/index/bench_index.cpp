@@ -34,9 +34,7 @@ Projected& projected(int systems, int view)
         auto m = maps.find(systems);
         if (m == maps.end())
             m = maps.emplace(systems, makermap::Load(systems)).first;
-        std::vector<SolarSystem> projectedSystems = m->second.systems;
-        ProjectSystems(projectedSystems, Views[view], float(PicW), float(PicH));
-        makermap::Pack(projectedSystems, p.xs, p.ys);
+        makermap::Project(m->second.systems, Views[view], float(PicW), float(PicH), p.xs, p.ys);
         p.map = &m->second;
     }
     return p;

@@ -21,6 +21,7 @@ const std::array<uint32_t, 3> JumpColours{0x0000ff, 0x00ff00, 0xff0000};
 struct Projected {
     makermap::Map map;
     std::vector<int32_t> xs, ys;
+    ScreenPositions positions; // the same, as the single-core drawing takes them
 };
 
 Projected& projected(int systems, int view)
@@ -37,8 +38,10 @@ Projected& projected(int systems, int view)
             map = makermap::Load(systems);
         Projected& p = cache[{systems, view}];
         p.map = std::move(map);
-        ProjectSystems(p.map.systems, Views[view], float(PicW * 15), float(PicH * 15));
-        makermap::Pack(p.map.systems, p.xs, p.ys);
+        makermap::Project(p.map.systems, Views[view], float(PicW * 15), float(PicH * 15), p.xs, p.ys);
+        p.positions.resize(p.xs.size());
+        for (size_t i = 0; i < p.xs.size(); ++i)
+            p.positions.set(i, p.xs[i], p.ys[i]);
     }
     return cache[{systems, view}];
 }
@@ -56,8 +59,8 @@ void Raster(benchmark::State& state)
     auto single = [&] {
         pic.Cls();
         if (!skipJumps)
-            DrawJumps(pic, p.map.systems, p.map.jumps, JumpColours, shown);
-        DrawSystems(pic, p.map.systems, 0);
+            DrawJumps(pic, p.positions, p.map.jumps, JumpColours, shown);
+        DrawSystems(pic, p.map.systems, p.positions, 0);
     };
 
     // One band on the calling thread (the packed layout alone), or a band per core.

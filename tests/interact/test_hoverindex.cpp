@@ -26,20 +26,19 @@ struct Positions {
         xs.push_back(int32_t(x));
         ys.push_back(int32_t(y));
     }
-    std::vector<SolarSystem> systems() const
+    ScreenPositions packed() const
     {
-        std::vector<SolarSystem> v(xs.size());
-        for (size_t i = 0; i < v.size(); ++i) {
-            v[i].screenX = xs[i];
-            v[i].screenY = ys[i];
-        }
+        ScreenPositions v;
+        v.resize(xs.size());
+        for (size_t i = 0; i < xs.size(); ++i)
+            v.set(i, xs[i], ys[i]);
         return v;
     }
 };
 
 // Checks one pointer against the scan over the same positions, and the scan
 // against the program's own hit test over whole records.
-void expectSame(const std::vector<HoverIndex>& indexes, const Positions& p, const std::vector<SolarSystem>& systems,
+void expectSame(const std::vector<HoverIndex>& indexes, const Positions& p, const ScreenPositions& systems,
                 double x, double y, double within, const std::string& what)
 {
     const int32_t scan = HoverIndex::Scan(p.xs, p.ys, x, y, within);
@@ -116,7 +115,7 @@ TEST(HoverIndex, AnswersAsTheScanOnRandomMaps)
         for (const int n : {0, 1, 2, 7, 60, 500, 4000}) {
             Positions p;
             kind.make(rng, p, n);
-            const auto systems = p.systems();
+            const auto systems = p.packed();
             indexes[0].Build(p.xs, p.ys, PicW, PicH);
             indexes[1].Build(p.xs, p.ys, PicW, PicH, &two);
             indexes[2].Build(p.xs, p.ys, PicW, PicH, &three);

@@ -18,13 +18,14 @@ const std::array<uint32_t, 3> Colours{0x0000ff, 0x00ff00, 0xff0000};
 struct Scene {
     std::vector<SolarSystem> systems;
     std::vector<Jump> jumps;
-    std::vector<int32_t> xs, ys;
+    std::vector<int32_t> xs, ys; // screen positions, twips, by system
+    ScreenPositions positions;   // the same, as the one-core drawing takes them
 
     int32_t add(int64_t x, int64_t y)
     {
         SolarSystem s;
-        s.screenX = int32_t(x);
-        s.screenY = int32_t(y);
+        xs.push_back(int32_t(x));
+        ys.push_back(int32_t(y));
         s.luminosity = double(systems.size() % 31);
         s.security = double(int(systems.size() % 201) - 100) / 100.0;
         systems.push_back(s);
@@ -37,12 +38,15 @@ struct Scene {
     }
     void pack()
     {
-        xs.clear();
-        ys.clear();
-        for (const SolarSystem& s : systems) {
-            xs.push_back(s.screenX);
-            ys.push_back(s.screenY);
-        }
+        positions.resize(xs.size());
+        for (size_t i = 0; i < xs.size(); ++i)
+            positions.set(i, xs[i], ys[i]);
+    }
+    // The positions the last projection wrote, back into xs and ys.
+    void unpack()
+    {
+        xs.assign(positions.xs(), positions.xs() + positions.size());
+        ys.assign(positions.ys(), positions.ys() + positions.size());
     }
 };
 
@@ -142,9 +146,9 @@ TEST(BandRaster, SameAsOneCore)
                     // One core: clear, jumps, stars.
                     pic.Cls();
                     ASSERT_EQ(pic.image().size(), QSize(c.w, c.h));
-                    DrawJumps(pic, s.systems, s.jumps, Colours, shown);
+                    DrawJumps(pic, s.positions, s.jumps, Colours, shown);
                     const QImage jumpsOnly = pic.image().copy();
-                    DrawSystems(pic, s.systems, display);
+                    DrawSystems(pic, s.systems, s.positions, display);
 
                     // Bands, jumps alone onto a clear picture, then the whole scene onto a dirty one.
                     RasterScene scene;
@@ -174,9 +178,9 @@ TEST(BandRaster, WholeRedrawAsRenderMap)
 {
     // A projected map: the bands draw from the positions the projection wrote.
     Scene s = makeScene(3000, 9000, 320, 200, 99);
-    for (SolarSystem& sys : s.systems) {
-        sys.mapX = sys.screenX / 4;
-        sys.mapY = sys.screenY / 4;
+    for (size_t i = 0; i < s.systems.size(); ++i) {
+        s.systems[i].mapX = s.xs[i] / 4;
+        s.systems[i].mapY = s.ys[i] / 4;
     }
     PictureBox pic;
     pic.resize(320, 200);
@@ -184,8 +188,8 @@ TEST(BandRaster, WholeRedrawAsRenderMap)
     const ViewState view{0.5, 100, -300};
     BandRaster raster(2);
     for (const bool skipJumps : {false, true}) {
-        RenderMap(pic, s.systems, s.jumps, Colours, view, MapDisplay{}, skipJumps);
-        s.pack();
+        RenderMap(pic, s.systems, s.positions, s.jumps, Colours, view, MapDisplay{}, skipJumps);
+        s.unpack();
         RasterScene scene;
         scene.xs = s.xs;
         scene.ys = s.ys;
