@@ -91,7 +91,7 @@ TEST_F(FidelityTest, OnlyTheNamedKeysStepAndAPanelClickLeavesTheFocus)
 
     // Into the search box, then a click on the selection panel: the next
     // Right goes to the search box, not the map.
-    desk.mouseMove(tabControlPoint({}, {124, 10}));
+    desk.mouseMove(tabControlPoint({}, {82, 10}));
     desk.click(1);
     desk.mouseMove(tabControlPoint({{60, 360}, {120, 1200}}, {40, 9}));
     desk.click(1);

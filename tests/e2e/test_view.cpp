@@ -7,7 +7,7 @@
 namespace e2e {
 namespace {
 
-const QColor HoverCyan(0, 255, 255);
+const QColor HoverCyan(128, 255, 255);
 const QColor SelectYellow(255, 255, 0);
 
 // The View frame on the Display tab, and its controls in it (twips).
@@ -99,21 +99,17 @@ TEST_F(ViewTest, FitMapBringsEveryStarIntoViewAfterALongPan)
 
     desk.mouseMove(tabControlPoint({ViewFrame, FitMapButton}, {40, 10}));
     desk.click(1);
-    // Every star but Alpha, which the selection ring covers; the ring shows where Alpha is.
+    // Every star, Alpha inside its selection ring in its own colour.
     std::vector<QPoint> stars;
     EXPECT_TRUE(waitScreen([&](const QImage& img) {
         stars = starPixels(img, 200);
-        return stars.size() == Stars.size() - 1;
+        return stars.size() == Stars.size();
     })) << "stars in view after Fit map: "
         << stars.size();
-    for (int y = picture.top() + 1; y < picture.bottom(); ++y)
-        for (int x = picture.left() + 200; x < picture.right(); ++x)
-            if (ringAround(shot, QPoint(x, y), SelectYellow)) {
-                stars.emplace_back(x, y);
-                y = picture.bottom();
-                break;
-            }
-    ASSERT_EQ(stars.size(), Stars.size()) << "no selection ring in view";
+    bool ringed = false;
+    for (const QPoint& star : stars)
+        ringed = ringed || ringAround(shot, star, SelectYellow);
+    EXPECT_TRUE(ringed) << "no selection ring in view";
     int left = picture.right(), right = 0, top = picture.bottom(), bottom = 0;
     for (const QPoint& s : stars) {
         left = std::min(left, s.x()), right = std::max(right, s.x());
