@@ -242,16 +242,16 @@ void frmMain::createRouteTab()
                                    {{{120, 240, 2115, 255}, {120, 510, 2115, 255}, {120, 780, 2115, 255}}});
 
     frmRoute[1] = place(new QGroupBox(QStringLiteral("Waypoints"), route), 60, 1470, 2355, 1635);
-    c.lstWaypoints = place(new QListWidget(frmRoute[1]), 120, 240, 1455, 1275);
-    c.cmdWaypointUp = place(new QPushButton(QStringLiteral("Up"), frmRoute[1]), 1650, 240, 615, 285);
-    c.cmdWaypointDown = place(new QPushButton(QStringLiteral("Down"), frmRoute[1]), 1650, 570, 615, 285);
-    c.cmdWaypointRemove = place(new QPushButton(QStringLiteral("Remove"), frmRoute[1]), 1650, 900, 615, 285);
-    c.cmdWaypointClear = place(new QPushButton(QStringLiteral("Clear"), frmRoute[1]), 1650, 1230, 615, 285);
+    c.lstWaypoints = place(new QListWidget(frmRoute[1]), 120, 240, 1260, 1275);
+    c.cmdWaypointUp = place(new QPushButton(QStringLiteral("Up"), frmRoute[1]), 1455, 240, 810, 285);
+    c.cmdWaypointDown = place(new QPushButton(QStringLiteral("Down"), frmRoute[1]), 1455, 570, 810, 285);
+    c.cmdWaypointRemove = place(new QPushButton(QStringLiteral("Remove"), frmRoute[1]), 1455, 900, 810, 285);
+    c.cmdWaypointClear = place(new QPushButton(QStringLiteral("Clear"), frmRoute[1]), 1455, 1230, 810, 285);
 
     frmRoute[2] = place(new QGroupBox(QStringLiteral("Avoid"), route), 60, 3150, 2355, 1095);
-    c.cmdAvoidSelected = place(new QPushButton(QStringLiteral("Avoid selected"), frmRoute[2]), 120, 240, 1035, 285);
-    c.cmdAvoidRemove = place(new QPushButton(QStringLiteral("Remove"), frmRoute[2]), 120, 570, 1035, 285);
-    c.lstAvoid = place(new QListWidget(frmRoute[2]), 1230, 240, 1035, 735);
+    c.cmdAvoidSelected = place(new QPushButton(QStringLiteral("Avoid selected"), frmRoute[2]), 120, 240, 1365, 285);
+    c.cmdAvoidRemove = place(new QPushButton(QStringLiteral("Remove"), frmRoute[2]), 120, 570, 1365, 285);
+    c.lstAvoid = place(new QListWidget(frmRoute[2]), 1545, 240, 720, 735);
 
     c.lvRoute = place(new RouteListView(route), 60, 4290, 2355, 2385);
     c.lblRoute = place(new QLabel(route), 60, 6705, 2355, 225);
