@@ -21,7 +21,10 @@ constexpr uint32_t HoverOutline = 128 + 255 * 256 + 255 * 65536;
 constexpr uint32_t Yellow = 255 + 255 * 256;
 constexpr uint32_t White = 0xFFFFFF;
 
-uint32_t FromQColor(const QColor& c) { return uint32_t(c.red()) + 256u * c.green() + 65536u * c.blue(); }
+uint32_t FromQColor(const QColor& c)
+{
+    return uint32_t(c.red()) + 256u * uint32_t(c.green()) + 65536u * uint32_t(c.blue());
+}
 
 // The controls were sized for an 8-point dialog font and a 6.75-point small
 // font. Liberation Sans (package fonts-liberation2) has the widths the
@@ -54,11 +57,11 @@ std::array<QRadioButton*, 3> optionGroup(QWidget* frame, const std::array<const 
 {
     std::array<QRadioButton*, 3> opts{};
     auto* group = new QButtonGroup(frame);
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         opts[i] = place(new QRadioButton(QString::fromUtf8(captions[i]), frame), rects[i][0], rects[i][1], rects[i][2],
                         rects[i][3]);
         opts[i]->setStyle(ButtonStyle());
-        group->addButton(opts[i], i);
+        group->addButton(opts[i], int(i));
     }
     opts[0]->setChecked(true);
     return opts;
@@ -78,8 +81,8 @@ public:
 
 } // namespace
 
-frmMain::frmMain(MapData& data, LoadRunner& loads, std::function<void()> onUnload, QWidget* parent)
-    : QWidget(parent), m_data(data), m_loads(loads), m_onUnload(std::move(onUnload))
+frmMain::frmMain(MapData& mapData, LoadRunner& loads, std::function<void()> onUnload, QWidget* parent)
+    : QWidget(parent), m_data(mapData), m_loads(loads), m_onUnload(std::move(onUnload))
 {
     setWindowTitle(QStringLiteral("Main"));
     // Client area 9480 x 7065 twips at design time.
@@ -125,8 +128,9 @@ void frmMain::createControls()
     optJumpDisplay = optionGroup(jumps, {"All", "Selected Region", "Selected Constellation"},
                                  {{{120, 240, 2115, 255}, {120, 540, 2115, 255}, {120, 840, 2115, 255}}});
     const std::array<const char*, 3> jumpTypes = {"System Jumps", "Constellation Jumps", "Region Jumps"};
-    for (int i = 0; i < 3; ++i) {
-        chkJumpTypeDisplay[i] = place(new QCheckBox(QString::fromUtf8(jumpTypes[i]), jumps), 120, 1260 + 300 * i, 1815, 195);
+    for (size_t i = 0; i < 3; ++i) {
+        chkJumpTypeDisplay[i] =
+            place(new QCheckBox(QString::fromUtf8(jumpTypes[i]), jumps), 120, 1260 + 300 * double(i), 1815, 195);
         chkJumpTypeDisplay[i]->setStyle(ButtonStyle());
         chkJumpTypeDisplay[i]->setChecked(true);
     }
@@ -138,8 +142,8 @@ void frmMain::createControls()
     QPalette black = picJumpColorLegend->palette();
     black.setColor(QPalette::Window, Qt::black);
     picJumpColorLegend->setPalette(black);
-    for (int i = 0; i < 3; ++i)
-        lnJumpColorLegend[i] = new LineControl(picJumpColorLegend, -30, 390, 120 + 270 * i, 2, White);
+    for (size_t i = 0; i < 3; ++i)
+        lnJumpColorLegend[i] = new LineControl(picJumpColorLegend, -30, 390, 120 + 270 * int(i), 2, White);
 
     // Search tab.
     frmSrchOption = place(new QGroupBox(QStringLiteral("Filter by"), search), 60, 360, 2355, 1635);

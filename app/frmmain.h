@@ -29,7 +29,7 @@
 class frmMain : public QWidget {
     Q_OBJECT
 public:
-    frmMain(MapData& data, LoadRunner& loads, std::function<void()> onUnload, QWidget* parent = nullptr);
+    frmMain(MapData& mapData, LoadRunner& loads, std::function<void()> onUnload, QWidget* parent = nullptr);
     ~frmMain() override;
 
     MapPanel& mapPanel() { return *m_map; }
