@@ -66,12 +66,12 @@ TEST_F(CatalogueTest, ProgressEvery251Rows)
         EXPECT_EQ(p.updates, c.updates) << c.rows;
         // One yield after the label, then one per update.
         EXPECT_EQ(std::count(p.calls.begin(), p.calls.end(), "yield"), 1 + long(c.updates.size())) << c.rows;
-        const auto label = std::find(p.calls.begin(), p.calls.end(), "label:Loading Solar Systems Coordinates...");
+        const auto label = std::find(p.calls.begin(), p.calls.end(), "label Loading Solar Systems Coordinates...");
         ASSERT_NE(label, p.calls.end());
-        EXPECT_EQ(*(label - 1), "show");
-        EXPECT_EQ(*(label + 1), "value:0");
+        EXPECT_EQ(*(label - 1), "visible 1");
+        EXPECT_EQ(*(label + 1), "value 0");
         EXPECT_EQ(*(label + 2), "yield");
-        EXPECT_EQ(*(label + 3), "max:" + std::to_string(c.rows));
+        EXPECT_EQ(*(label + 3), "max " + std::to_string(c.rows));
         d.CloseMapData();
     }
 }

@@ -7,6 +7,7 @@
 #include "toolkit/application.h"
 #include "tools/mapmaker.h"
 #include "view/colors.h"
+#include "tests/fixtures/printing.h"
 
 #include <QApplication>
 #include <QFile>
@@ -174,7 +175,7 @@ TEST_F(ViewPanelTest, FitBringsEverySystemInAfterALongPan)
         EXPECT_LE(screenX(int(i)), pictureW() * 0.96);
         EXPECT_GE(screenY(int(i)), pictureH() * 0.04);
         EXPECT_LE(screenY(int(i)), pictureH() * 0.96);
-        EXPECT_EQ(c->picMap->image().pixel(starPx(int(i))), PictureBox::ToQRgb(DefaultStarColor));
+        EXPECT_EQ(Colour(c->picMap->image().pixel(starPx(int(i)))), Colour(PictureBox::ToQRgb(DefaultStarColor)));
     }
     // The spread fills the picture on one axis, less the margins.
     const int spanX = screenX(4) - screenX(0), spanY = screenY(3) - screenY(4);
