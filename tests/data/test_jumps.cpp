@@ -72,8 +72,9 @@ TEST_F(JumpsTest, LoadingWindowFromAThousandRows)
         p.updates.clear();
         d.LoadAllJumps();
         EXPECT_EQ(d.Jumps.size(), size_t(rows));
-        EXPECT_EQ(p.calls.front(), rows >= 1000 ? "visible 1" : "visible 0") << rows;
-        EXPECT_EQ(p.calls.back(), "visible 0") << rows;
+        const std::vector<std::string> calls = p.withoutBusy(); // the busy pointer is checked below
+        EXPECT_EQ(calls.front(), rows >= 1000 ? "visible 1" : "visible 0") << rows;
+        EXPECT_EQ(calls.back(), "visible 0") << rows;
         EXPECT_EQ(p.label.toStdString(), "Loading and mapping Jumps...");
         EXPECT_EQ(p.max, rows);
         EXPECT_EQ(p.updates, (std::vector<int32_t>{250, 501, 752})) << rows;

@@ -202,7 +202,7 @@ TEST_F(TinyMap, LinesBetweenFarPointsShowTheirCrossing)
     for (const Jump& j : farJumps) {
         const size_t a = size_t(j.fromSystem), b = size_t(j.toSystem);
         linereference::crossing(floorPx(far.x(a)), floorPx(far.y(a)), floorPx(far.x(b)), floorPx(far.y(b)), W, H,
-                                [&](int64_t x, int64_t y) { expected.setPixel(int(x), int(y), q(Red)); });
+                                [&](int64_t x, int64_t y) { expected.setPixel(int(x), int(y), q(Red).argb); });
     }
     for (int x = 0; x < W; ++x)
         EXPECT_EQ(at(x, 20), q(Red)) << x;
