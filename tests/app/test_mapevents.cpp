@@ -120,7 +120,7 @@ protected:
     QPoint starPx(int i) const
     {
         const double w = TwipsWidth(c->picMap), h = TwipsHeight(c->picMap);
-        const double x = conv::RoundHalfEven(double(float(w) / 2) + MapX[i]);
+        const double x = conv::RoundHalfEven(double(float(w) / 2) + MapX[size_t(i)]);
         const double y = conv::RoundHalfEven(double(float(h) / 2));
         return {int(std::floor(x / 15)), int(std::floor(y / 15))};
     }
@@ -267,28 +267,28 @@ TEST_F(MapEventsTest, EveryControlHasTheOneFontAndItsCaptionFits)
              control<TabControl>(QStringLiteral("ssTabProperty"))->tabBar(), c->lblDisplayOver, c->lblDisplaySelect})
         EXPECT_EQ(other->font(), normal) << other->metaObject()->className();
 
-    for (const Captioned& c : buttons) {
-        const QString caption = c.button->text();
+    for (const Captioned& b : buttons) {
+        const QString caption = b.button->text();
         SCOPED_TRACE(caption.toStdString());
-        EXPECT_EQ(c.button->font().family(), normal.family());
-        EXPECT_EQ(c.button->font().pointSizeF(), c.small ? 6.75 : 8);
+        EXPECT_EQ(b.button->font().family(), normal.family());
+        EXPECT_EQ(b.button->font().pointSizeF(), b.small ? 6.75 : 8);
         // The text's room: what the style leaves beside the indicator or
         // inside the button's frame.
         QStyleOptionButton opt;
-        opt.initFrom(c.button);
+        opt.initFrom(b.button);
         opt.text = caption;
-        const QStyle::SubElement contents = qobject_cast<QRadioButton*>(c.button) ? QStyle::SE_RadioButtonContents
-                                            : qobject_cast<QCheckBox*>(c.button)  ? QStyle::SE_CheckBoxContents
+        const QStyle::SubElement contents = qobject_cast<QRadioButton*>(b.button) ? QStyle::SE_RadioButtonContents
+                                            : qobject_cast<QCheckBox*>(b.button)  ? QStyle::SE_CheckBoxContents
                                                                                   : QStyle::SE_PushButtonContents;
-        const QRect room = c.button->style()->subElementRect(contents, &opt, c.button);
-        const QFontMetrics fm(c.button->font());
+        const QRect room = b.button->style()->subElementRect(contents, &opt, b.button);
+        const QFontMetrics fm(b.button->font());
         EXPECT_LE(fm.horizontalAdvance(caption), room.width());
-        EXPECT_LE(fm.height(), c.button->height());
+        EXPECT_LE(fm.height(), b.button->height());
         // The jump legend lies over the check boxes' right ends: their
         // captions end before it.
-        if (qobject_cast<QCheckBox*>(c.button)) {
-            EXPECT_LE(c.button->x() + room.left() + fm.horizontalAdvance(caption), control(QStringLiteral("picJumpColorLegend"))->x())
-                << "caption " << fm.horizontalAdvance(caption) << " px from " << c.button->x() + room.left();
+        if (qobject_cast<QCheckBox*>(b.button)) {
+            EXPECT_LE(b.button->x() + room.left() + fm.horizontalAdvance(caption), control(QStringLiteral("picJumpColorLegend"))->x())
+                << "caption " << fm.horizontalAdvance(caption) << " px from " << b.button->x() + room.left();
         }
     }
     const QFontMetrics small(lblSecurityColorLegend->font());

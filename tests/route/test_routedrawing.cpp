@@ -24,13 +24,13 @@ protected:
         ASSERT_EQ(pic.image().size(), QSize(W, H));
         ASSERT_DOUBLE_EQ(pic.devicePixelsPerTwip(), 1.0 / 15.0);
     }
-    Colour at(int x, int y) const { return pic.image().pixel(x, y); }
+    Colour at(int px, int py) const { return pic.image().pixel(px, py); }
     int count(Colour c) const
     {
         int n = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                n += at(x, y) == c;
+        for (int py = 0; py < H; ++py)
+            for (int px = 0; px < W; ++px)
+                n += at(px, py) == c;
         return n;
     }
 

@@ -145,7 +145,7 @@ TEST_P(StarDisplay, ColoursEveryStar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, StarDisplay, ::testing::ValuesIn(displayCases),
-                         [](const auto& info) { return "Option" + std::to_string(info.param.starDisplay); });
+                         [](const auto& test) { return "Option" + std::to_string(test.param.starDisplay); });
 
 TEST_F(TinyMap, TwipsBecomePixelsRoundedDown)
 {
