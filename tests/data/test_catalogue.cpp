@@ -1,5 +1,6 @@
 #include "toolkit/error.h"
 #include "data/mapdata.h"
+#include "tests/fixtures/printing.h"
 #include "tests/fixtures/recordingprogress.h"
 #include "tests/fixtures/tempdir.h"
 #include "tools/mapmaker.h"
@@ -45,7 +46,7 @@ TEST_F(CatalogueTest, OneRowLoadsEntryZero)
     makeMap(1);
     data.OpenMapData(path());
     ASSERT_EQ(data.SolarSystems().size(), 1u);
-    EXPECT_EQ(data.SolarSystems()[0].name, "Sys1");
+    EXPECT_EQ(data.SolarSystems()[0].name, "Sys1") << testing::PrintToString(data.SolarSystems()[0]);
     EXPECT_EQ(data.SolarSystems()[0].constellationName, "Const Ten");
     EXPECT_EQ(data.SolarSystems()[0].regionName, "Region One");
     EXPECT_EQ(progress.max, 1);
