@@ -2,6 +2,7 @@
 #include "app/frmmain.h"
 #include "app/startup.h"
 #include "view/colors.h"
+#include "tests/fixtures/printing.h"
 #include "tests/fixtures/tempdir.h"
 #include "tools/mapmaker.h"
 
@@ -63,7 +64,8 @@ TEST_F(StartupTest, StartsAndShowsTheMainWindow)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(program.data().SolarSystems().size(), 2u);
     EXPECT_EQ(program.data().Jumps.size(), 2u);
-    EXPECT_EQ(JumpColors[0], 51u + 256 * 51 + 65536 * 51);
+    EXPECT_EQ(Colour::fromBgr(JumpColors[0]), Colour(51, 51, 51));
+    EXPECT_EQ(JumpColors[0] >> 24, 0u);
     const ViewState& view = main->mapPanel().view();
     EXPECT_DOUBLE_EQ(view.zoom, 0.25);
     EXPECT_EQ(view.offsetX, 2540);

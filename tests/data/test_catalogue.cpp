@@ -1,5 +1,6 @@
 #include "toolkit/error.h"
 #include "data/mapdata.h"
+#include "tests/fixtures/printing.h"
 #include "tests/fixtures/recordingprogress.h"
 #include "tests/fixtures/tempdir.h"
 #include "tools/mapmaker.h"
@@ -45,7 +46,7 @@ TEST_F(CatalogueTest, OneRowLoadsEntryZero)
     makeMap(1);
     data.OpenMapData(path());
     ASSERT_EQ(data.SolarSystems().size(), 1u);
-    EXPECT_EQ(data.SolarSystems()[0].name, "Sys1");
+    EXPECT_EQ(data.SolarSystems()[0].name, "Sys1") << testing::PrintToString(data.SolarSystems()[0]);
     EXPECT_EQ(data.SolarSystems()[0].constellationName, "Const Ten");
     EXPECT_EQ(data.SolarSystems()[0].regionName, "Region One");
     EXPECT_EQ(progress.max, 1);
@@ -66,12 +67,12 @@ TEST_F(CatalogueTest, ProgressEvery251Rows)
         EXPECT_EQ(p.updates, c.updates) << c.rows;
         // One yield after the label, then one per update.
         EXPECT_EQ(std::count(p.calls.begin(), p.calls.end(), "yield"), 1 + long(c.updates.size())) << c.rows;
-        const auto label = std::find(p.calls.begin(), p.calls.end(), "label:Loading Solar Systems Coordinates...");
+        const auto label = std::find(p.calls.begin(), p.calls.end(), "label Loading Solar Systems Coordinates...");
         ASSERT_NE(label, p.calls.end());
-        EXPECT_EQ(*(label - 1), "show");
-        EXPECT_EQ(*(label + 1), "value:0");
+        EXPECT_EQ(*(label - 1), "visible 1");
+        EXPECT_EQ(*(label + 1), "value 0");
         EXPECT_EQ(*(label + 2), "yield");
-        EXPECT_EQ(*(label + 3), "max:" + std::to_string(c.rows));
+        EXPECT_EQ(*(label + 3), "max " + std::to_string(c.rows));
         d.CloseMapData();
     }
 }

@@ -1,6 +1,7 @@
 #include "toolkit/error.h"
 #include "data/mapdata.h"
 #include "toolkit/loadrunner.h"
+#include "tests/fixtures/printing.h"
 #include "tests/fixtures/recordingprogress.h"
 #include "tests/fixtures/tempdir.h"
 #include "tools/mapmaker.h"
@@ -54,8 +55,8 @@ TEST_F(JumpsTest, ClassifiesByConstellationThenRegionWithNullCountingAsEqual)
     std::vector<int32_t> types;
     for (const Jump& j : data.Jumps)
         types.push_back(j.jumpType);
-    EXPECT_EQ(types, (std::vector<int32_t>{0, 0, 1, 2, 0, 1}));
-    EXPECT_EQ(data.Jumps[3].fromSystem, 2);
+    EXPECT_EQ(types, (std::vector<int32_t>{0, 0, 1, 2, 0, 1})) << testing::PrintToString(data.Jumps);
+    EXPECT_EQ(data.Jumps[3].fromSystem, 2) << testing::PrintToString(data.Jumps[3]);
     EXPECT_EQ(data.Jumps[3].toSystem, 3);
 }
 
@@ -72,8 +73,9 @@ TEST_F(JumpsTest, LoadingWindowFromAThousandRows)
         p.updates.clear();
         d.LoadAllJumps();
         EXPECT_EQ(d.Jumps.size(), size_t(rows));
-        EXPECT_EQ(p.calls.front(), rows >= 1000 ? "show" : "hide") << rows;
-        EXPECT_EQ(p.calls.back(), "hide") << rows;
+        const std::vector<std::string> calls = p.withoutBusy(); // the busy pointer is checked below
+        EXPECT_EQ(calls.front(), rows >= 1000 ? "visible 1" : "visible 0") << rows;
+        EXPECT_EQ(calls.back(), "visible 0") << rows;
         EXPECT_EQ(p.label.toStdString(), "Loading and mapping Jumps...");
         EXPECT_EQ(p.max, rows);
         EXPECT_EQ(p.updates, (std::vector<int32_t>{250, 501, 752})) << rows;
@@ -94,7 +96,7 @@ TEST_F(JumpsTest, ReloadsSelectByTheLeavingEnd)
     // Region -5: only the jump leaving D, not the one arriving there.
     data.LoadRegionJumps(-5);
     ASSERT_EQ(data.Jumps.size(), 1u);
-    EXPECT_EQ(data.Jumps[0].fromSystem, 3);
+    EXPECT_EQ(data.Jumps[0].fromSystem, 3) << testing::PrintToString(data.Jumps[0]);
     EXPECT_EQ(data.Jumps[0].toSystem, 2);
     data.LoadConstellationJumps(11);
     EXPECT_EQ(data.Jumps.size(), 2u);

@@ -73,9 +73,7 @@ bool tintedLike(QRgb p, const QColor& c)
 
 void StarMapSession::SetUp()
 {
-    char pattern[] = "/tmp/starmap-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = tmp.emplace("starmap-e2e-").path();
     std::string error;
     switch (desk.start(dir, error)) {
     case Desktop::Started::NoServer:
@@ -105,9 +103,7 @@ void StarMapSession::TearDown()
         std::cerr << "screens and program output kept in " << out << "\n";
     }
     app.stop();
-    std::error_code ec;
-    if (!dir.empty())
-        std::filesystem::remove_all(dir, ec);
+    tmp.reset();
 }
 
 void StarMapSession::writeMap(int filler, int fillerJumps)

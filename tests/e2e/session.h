@@ -3,6 +3,7 @@
 // all look at, the real starmap program started on it, and where the map's
 // stars, lines, markers and controls must show on the screen.
 #include "tests/e2e/desktop.h"
+#include "tests/fixtures/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,8 @@ protected:
     std::optional<int> closeMain(std::chrono::milliseconds limit = 10s);
     std::string programOutput() const;
 
-    std::filesystem::path dir;
+    std::optional<TempDir> tmp; // the working folder, gone after the scenario
+    std::filesystem::path dir;  // its path
     Desktop desk;
     Process app;
     unsigned long mainWindow = 0;

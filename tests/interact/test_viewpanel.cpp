@@ -7,6 +7,7 @@
 #include "toolkit/application.h"
 #include "tools/mapmaker.h"
 #include "view/colors.h"
+#include "tests/fixtures/printing.h"
 
 #include <QApplication>
 #include <QFile>
@@ -44,16 +45,16 @@ protected:
     void SetUp() override
     {
         {
-            mapmaker::FixtureMap map(dir.file("mapdata.mdb"));
-            map.addRegion(1, "Region One");
-            map.addConstellation(10, 1, "Ten");
-            map.addConstellation(11, 1, "Eleven");
+            mapmaker::FixtureMap file(dir.file("mapdata.mdb"));
+            file.addRegion(1, "Region One");
+            file.addConstellation(10, 1, "Ten");
+            file.addConstellation(11, 1, "Eleven");
             for (const System& s : Systems)
-                map.addSystem(s.id, 1, s.constellation, s.name, sourceX(s.mapX), sourceZ(s.mapY), 5, 0.5);
-            map.addLink(1, 2);
-            map.addLink(2, 3);
-            map.addLink(3, 4);
-            map.addLink(4, 5);
+                file.addSystem(s.id, 1, s.constellation, s.name, sourceX(s.mapX), sourceZ(s.mapY), 5, 0.5);
+            file.addLink(1, 2);
+            file.addLink(2, 3);
+            file.addLink(3, 4);
+            file.addLink(4, 5);
         }
         data = std::make_unique<MapData>(progress, Screen);
         data->OpenMapData(dir.file("mapdata.mdb"));
@@ -174,7 +175,7 @@ TEST_F(ViewPanelTest, FitBringsEverySystemInAfterALongPan)
         EXPECT_LE(screenX(int(i)), pictureW() * 0.96);
         EXPECT_GE(screenY(int(i)), pictureH() * 0.04);
         EXPECT_LE(screenY(int(i)), pictureH() * 0.96);
-        EXPECT_EQ(c->picMap->image().pixel(starPx(int(i))), PictureBox::ToQRgb(DefaultStarColor));
+        EXPECT_EQ(Colour(c->picMap->image().pixel(starPx(int(i)))), Colour(PictureBox::ToQRgb(DefaultStarColor)));
     }
     // The spread fills the picture on one axis, less the margins.
     const int spanX = screenX(4) - screenX(0), spanY = screenY(3) - screenY(4);

@@ -1,4 +1,5 @@
 #include "view/routedrawing.h"
+#include "tests/fixtures/printing.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@
 namespace {
 
 constexpr int W = 100, H = 80;
-const QRgb Route = PictureBox::ToQRgb(RouteColor);
-const QRgb Back = PictureBox::ToQRgb(0);
+const Colour Route = PictureBox::ToQRgb(RouteColor);
+const Colour Back = PictureBox::ToQRgb(0);
 
 // Twips of the middle of a pixel.
 int32_t tw(int px) { return px * 15 + 7; }
@@ -23,13 +24,13 @@ protected:
         ASSERT_EQ(pic.image().size(), QSize(W, H));
         ASSERT_DOUBLE_EQ(pic.devicePixelsPerTwip(), 1.0 / 15.0);
     }
-    QRgb at(int x, int y) const { return pic.image().pixel(x, y); }
-    int count(QRgb c) const
+    Colour at(int px, int py) const { return pic.image().pixel(px, py); }
+    int count(Colour c) const
     {
         int n = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                n += at(x, y) == c;
+        for (int py = 0; py < H; ++py)
+            for (int px = 0; px < W; ++px)
+                n += at(px, py) == c;
         return n;
     }
 
@@ -44,7 +45,7 @@ TEST_F(RouteDrawing, TwoPixelLineThroughTheRouteInOrder)
     const std::vector<int32_t> route{0, 1, 2};
     DrawRoute(pic, route, {}, x.data(), y.data());
     EXPECT_EQ(RouteColor, 0x0080ffu);
-    EXPECT_EQ(Route, qRgb(255, 128, 0));
+    EXPECT_EQ(Route, Colour(255, 128, 0));
     for (int px = 10; px <= 60; ++px) {
         EXPECT_EQ(at(px, 10), Route) << px;
         EXPECT_EQ(at(px, 11), Route) << px;
@@ -98,8 +99,8 @@ TEST_F(RouteDrawing, StarsDrawnAfterStayOnTop)
     const uint32_t star = 0xffffff;
     pic.PSet(tw(30), tw(10), star);
     pic.PSet(tw(60), tw(10), star);
-    EXPECT_EQ(at(30, 10), PictureBox::ToQRgb(star));
-    EXPECT_EQ(at(60, 10), PictureBox::ToQRgb(star));
+    EXPECT_EQ(at(30, 10), Colour(PictureBox::ToQRgb(star)));
+    EXPECT_EQ(at(60, 10), Colour(PictureBox::ToQRgb(star)));
     EXPECT_EQ(at(31, 10), Route);
 }
 

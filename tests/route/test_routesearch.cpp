@@ -152,9 +152,9 @@ TEST(RouteSearchRandom, RoutesAreValidAndCheapest)
     for (int map = 0; map < 30; ++map) {
         const int n = 5 + int(rng() % 40);
         std::vector<Jump> jumps;
-        const int links = n + int(rng() % (2 * n));
+        const int links = n + int(rng() % unsigned(2 * n));
         for (int i = 0; i < links; ++i)
-            jumps.push_back({int32_t(rng() % n), int32_t(rng() % n), SystemJump});
+            jumps.push_back({int32_t(rng() % unsigned(n)), int32_t(rng() % unsigned(n)), SystemJump});
         std::vector<uint8_t> low(static_cast<size_t>(n)), avoidedFlag(static_cast<size_t>(n));
         std::vector<int32_t> avoided;
         for (int i = 0; i < n; ++i) {

@@ -6,6 +6,7 @@
 #include "view/routedrawing.h"
 #include "tests/fixtures/recordingprogress.h"
 #include "tests/fixtures/tempdir.h"
+#include "tests/fixtures/printing.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -19,7 +20,7 @@ namespace {
 
 // A 1280 x 960 screen, in twips.
 const QSizeF Screen{19200, 14400};
-const QRgb Route = PictureBox::ToQRgb(RouteColor);
+const Colour Route = PictureBox::ToQRgb(RouteColor);
 
 double sourceX(int mapX) { return mapX * 6e17 / Screen.width(); }
 
@@ -65,7 +66,7 @@ protected:
     {
         return {map->positions().x(size_t(i)) / 15, map->positions().y(size_t(i)) / 15};
     }
-    QRgb pixel(QPoint px) const { return c->picMap->image().pixel(px); }
+    Colour pixel(QPoint px) const { return c->picMap->image().pixel(px); }
 
     void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPointF px)
     {
@@ -126,8 +127,8 @@ TEST_F(RouteWindowTest, TheMenuItemAppendsWaypointsAndTheRouteIsDrawnUnderTheSta
 {
     const RouteControls& r = frm->routePanel().controls();
     EXPECT_TRUE(c->popMnuSystemAddWp->isEnabled());
-    const QRgb star = pixel(starPx(2));
-    const QRgb jump = pixel((starPx(1) + starPx(2)) / 2);
+    const Colour star = pixel(starPx(2));
+    const Colour jump = pixel((starPx(1) + starPx(2)) / 2);
 
     rightClick(1);
     EXPECT_EQ(c->popMnuSystemAddWp->text(), "Waypoint at Beta");

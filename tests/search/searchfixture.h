@@ -1,82 +1,27 @@
 #pragma once
-// Shared pieces of the search tests: a QApplication for the whole program, a
-// loading window that records what a search reported, and a small map.
+// Shared pieces of the search tests: a small map and a numbered one in a
+// temporary folder, and a list column's texts.
 #include "data/database.h"
 #include "data/mapdata.h"
+#include "tests/fixtures/tempdir.h"
 #include "tools/mapmaker.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace searchtest {
 
-// Widgets need one QApplication for the whole test program.
-class QtEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "test_search";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-
-// Records every call as one line, e.g. "visible 1", "label ...", "value 250",
-// "max 501", "yield", "busy 0". onYield runs inside yield().
-class RecordingProgress : public LoadProgress {
-public:
-    std::vector<std::string> calls;
-    std::function<void()> onYield;
-
-    void setProgressVisible(bool v) override { calls.push_back(std::string("visible ") + (v ? "1" : "0")); }
-    void setLabel(const QString& t) override { calls.push_back("label " + t.toStdString()); }
-    void setValue(int32_t v) override { calls.push_back("value " + std::to_string(v)); }
-    void setMax(int32_t m) override { calls.push_back("max " + std::to_string(m)); }
-    void yield() override
-    {
-        calls.push_back("yield");
-        if (onYield)
-            onYield();
-    }
-    void setBusy(bool b) override
-    {
-        busy = b;
-        calls.push_back(std::string("busy ") + (b ? "1" : "0"));
-    }
-
-    // The calls other than setBusy, which the tests check separately.
-    std::vector<std::string> withoutBusy() const
-    {
-        std::vector<std::string> out;
-        for (const std::string& c : calls)
-            if (c.rfind("busy", 0) != 0)
-                out.push_back(c);
-        return out;
-    }
-    bool busy = false;
-};
-
 // A temporary map file, removed with its folder.
 class TempMap {
 public:
-    TempMap() : m_path(m_dir.filePath(QStringLiteral("mapdata.mdb")).toStdString()) {}
+    TempMap() : m_path(m_dir.file("mapdata.mdb")) {}
     const std::string& path() const { return m_path; }
 
 private:
-    QTemporaryDir m_dir;
+    TempDir m_dir;
     std::string m_path;
 };
 

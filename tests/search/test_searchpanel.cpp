@@ -1,6 +1,7 @@
 // The Search tab's handlers with real widgets and Qt events, on small maps.
 #include "toolkit/application.h"
 #include "toolkit/error.h"
+#include "tests/fixtures/recordingprogress.h"
 #include "tests/search/searchfixture.h"
 #include "search/searchpanel.h"
 
@@ -12,13 +13,10 @@
 #include <gmock/gmock.h>
 
 using searchtest::columnTexts;
-using searchtest::RecordingProgress;
 using searchtest::TempMap;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
-
-static testing::Environment* const qtEnvironment = testing::AddGlobalTestEnvironment(new searchtest::QtEnvironment);
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Controls placed in twips, and the shape control's circle.
 #include "toolkit/controls.h"
+#include "tests/fixtures/printing.h"
 
 #include <QImage>
 #include <QPainter>
@@ -78,7 +79,7 @@ TEST(Shape, DrawsItsOutlineInTheExactColourAndLeavesTheInsideAlone)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             const bool ring = (x == 1 || x == 2) ? (y == 0 || y == 3) : (y == 1 || y == 2);
-            EXPECT_EQ(img.pixel(5 + x, 5 + y), ring ? qRgb(255, 255, 0) : qRgb(10, 20, 30)) << x << "," << y;
+            EXPECT_EQ(Colour(img.pixel(5 + x, 5 + y)), ring ? Colour(255, 255, 0) : Colour(10, 20, 30)) << x << "," << y;
         }
 }
 

@@ -3,13 +3,11 @@
 // Small read-side helpers for checking map databases in tests.
 
 #include "data/sqlitehandles.h"
+#include "tests/fixtures/tempdir.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,34 +15,18 @@
 
 namespace testhelp {
 
-// A unique path in the test temp folder, removed (with journal) when done.
+// A map file's path in a fresh folder of its own; the folder goes, with the
+// file and whatever journal or part file the tools left beside it, when done.
 class TempPath {
 public:
-    explicit TempPath(const std::string& stem) {
-        static std::atomic<int> counter{0};
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = stem;
-        if (info) name += std::string("_") + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        // The clock keeps two concurrent runs of the same test apart.
-        name += "_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
-                "_" + std::to_string(counter++) + ".mdb";
-        m_path = (std::filesystem::path(testing::TempDir()) / name).string();
-        remove();
-    }
-    ~TempPath() { remove(); }
+    explicit TempPath(const std::string& stem) : m_path(m_dir.file(stem + ".mdb")) {}
     TempPath(const TempPath&) = delete;
     TempPath& operator=(const TempPath&) = delete;
     const std::string& str() const { return m_path; }
     operator const std::string&() const { return m_path; }
 
 private:
-    void remove() {
-        std::error_code ec;
-        for (const char* suffix : {"", "-journal", ".part"})
-            std::filesystem::remove(m_path + suffix, ec);
-    }
+    TempDir m_dir;
     std::string m_path;
 };
 

@@ -1,4 +1,5 @@
 #include "view/colors.h"
+#include "tests/fixtures/printing.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +8,10 @@
 
 namespace {
 
-struct Rgb {
-    uint32_t r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-void PrintTo(const Rgb& c, std::ostream* os) { *os << "RGB(" << c.r << "," << c.g << "," << c.b << ")"; }
-
-Rgb split(uint32_t colour) { return {colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff}; }
-
 struct ColourCase {
     int32_t scheme;
     double value;
-    Rgb expected;
+    Colour expected;
 };
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -65,14 +57,14 @@ class StarColours : public ::testing::TestWithParam<ColourCase> {};
 TEST_P(StarColours, ComponentsRoundedAndHeldInRange)
 {
     const ColourCase& c = GetParam();
-    EXPECT_EQ(split(StarColor(c.value, c.scheme)), c.expected) << "scheme " << c.scheme << ", value " << c.value;
+    EXPECT_EQ(Colour::fromBgr(StarColor(c.value, c.scheme)), c.expected) << "scheme " << c.scheme << ", value " << c.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StarColours, ::testing::ValuesIn(colourCases));
 
 TEST(StarColours, DefaultIsGreyBlue)
 {
-    EXPECT_EQ(split(DefaultStarColor), (Rgb{170, 170, 221}));
+    EXPECT_EQ(Colour::fromBgr(DefaultStarColor), Colour(170, 170, 221));
     EXPECT_EQ(DefaultStarColor, 14527146u);
 }
 

@@ -1,4 +1,5 @@
 #include "view/legend.h"
+#include "tests/fixtures/printing.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ struct RecordingBox {
 
 constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return r + 256 * g + 65536 * b; }
 
-QRgb pixel(const QImage& img, int x, int y) { return img.pixel(x, y); }
+Colour pixel(const QImage& img, int x, int y) { return img.pixel(x, y); }
 
 TEST(SecurityLegend, OneLineEvery15TwipsUpToTheWidth)
 {
@@ -78,14 +79,14 @@ TEST(SecurityLegend, FillsTheDesignSizePicture)
     DrawSecurityLegend(legend);
     const QImage& img = legend.image();
     for (int y = 0; y < 15; ++y) {
-        EXPECT_EQ(pixel(img, 0, y), qRgb(0, 255, 0)) << y;
-        EXPECT_EQ(pixel(img, 26, y), qRgb(126, 130, 251)) << y;
-        EXPECT_EQ(pixel(img, 52, y), qRgb(251, 5, 10)) << y;
+        EXPECT_EQ(pixel(img, 0, y), Colour(0, 255, 0)) << y;
+        EXPECT_EQ(pixel(img, 26, y), Colour(126, 130, 251)) << y;
+        EXPECT_EQ(pixel(img, 52, y), Colour(251, 5, 10)) << y;
     }
     // Every column is drawn, top to bottom: none of the white background is left.
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 53; ++x)
-            ASSERT_NE(pixel(img, x, y), qRgb(255, 255, 255)) << x << "," << y;
+            ASSERT_NE(pixel(img, x, y), Colour(255, 255, 255)) << x << "," << y;
 }
 
 } // namespace

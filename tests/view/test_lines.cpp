@@ -80,9 +80,9 @@ TEST_P(LineShape, OnePixelWideWithBothEnds)
     EXPECT_TRUE(img == reference(40, 30, s.x1, s.y1, s.x2, s.y2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LineShape, ::testing::ValuesIn(segments), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Shapes, LineShape, ::testing::ValuesIn(segments), [](const auto& test) {
     std::string name;
-    for (const char* p = info.param.what; *p; ++p)
+    for (const char* p = test.param.what; *p; ++p)
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });

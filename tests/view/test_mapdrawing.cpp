@@ -1,6 +1,7 @@
 #include "view/colors.h"
 #include "tests/view/line_reference.h"
 #include "view/mapdrawing.h"
+#include "tests/fixtures/printing.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,11 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr QRgb Back = 0xff000000;
+constexpr Colour Back = 0xff000000;
 constexpr uint32_t Red = 0x0000ff, Green = 0x00ff00, Blue = 0xff0000;
 constexpr int W = 100, H = 80;
 
-QRgb q(uint32_t rgb) { return PictureBox::ToQRgb(rgb); }
+Colour q(uint32_t rgb) { return PictureBox::ToQRgb(rgb); }
 
 // A 100 x 80 pixel picture with a view that puts map units onto twips one to
 // one from the top-left corner; every system sits in the middle of its pixel.
@@ -63,7 +64,7 @@ protected:
     {
         RenderMap(pic, systems, positions, jumps, colours, view, display, skipJumps);
     }
-    QRgb at(int x, int y) const { return pic.image().pixel(x, y); }
+    Colour at(int x, int y) const { return pic.image().pixel(x, y); }
 
     PictureBox pic;
     std::vector<SolarSystem> systems;
@@ -89,7 +90,7 @@ TEST_F(TinyMap, JumpsInTheirColoursWithStarsOnTop)
 
 TEST_F(TinyMap, AHiddenJumpTypeIsNotDrawn)
 {
-    const QRgb colourOf[3] = {q(Red), q(Green), q(Blue)};
+    const Colour colourOf[3] = {q(Red), q(Green), q(Blue)};
     for (int hidden = 0; hidden < 3; ++hidden) {
         MapDisplay display;
         display.jumpTypeShown[size_t(hidden)] = false;
@@ -111,7 +112,7 @@ TEST_F(TinyMap, SkipJumpsClearsAndDrawsOnlyStars)
     int stars = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            const QRgb c = at(x, y);
+            const Colour c = at(x, y);
             EXPECT_TRUE(c == Back || c == q(DefaultStarColor)) << x << "," << y;
             stars += c != Back;
         }
@@ -144,7 +145,7 @@ TEST_P(StarDisplay, ColoursEveryStar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, StarDisplay, ::testing::ValuesIn(displayCases),
-                         [](const auto& info) { return "Option" + std::to_string(info.param.starDisplay); });
+                         [](const auto& test) { return "Option" + std::to_string(test.param.starDisplay); });
 
 TEST_F(TinyMap, TwipsBecomePixelsRoundedDown)
 {
@@ -201,7 +202,7 @@ TEST_F(TinyMap, LinesBetweenFarPointsShowTheirCrossing)
     for (const Jump& j : farJumps) {
         const size_t a = size_t(j.fromSystem), b = size_t(j.toSystem);
         linereference::crossing(floorPx(far.x(a)), floorPx(far.y(a)), floorPx(far.x(b)), floorPx(far.y(b)), W, H,
-                                [&](int64_t x, int64_t y) { expected.setPixel(int(x), int(y), q(Red)); });
+                                [&](int64_t x, int64_t y) { expected.setPixel(int(x), int(y), q(Red).argb); });
     }
     for (int x = 0; x < W; ++x)
         EXPECT_EQ(at(x, 20), q(Red)) << x;

@@ -1,6 +1,7 @@
 #include "view/colors.h"
 #include "view/names.h"
 #include "view/viewstate.h"
+#include "tests/fixtures/printing.h"
 
 #include <gtest/gtest.h>
 
@@ -182,12 +183,12 @@ TEST(Names, DrawnInTheStarsColourInsideTheirBoxes)
     ASSERT_EQ(boxes.size(), 4u);
     const QImage& img = pic.image();
     for (const NameBox& b : boxes) {
-        const QRgb colour = PictureBox::ToQRgb(StarColor(s.systems[size_t(b.system)].security, 1));
+        const Colour colour = PictureBox::ToQRgb(StarColor(s.systems[size_t(b.system)].security, 1));
         int lit = 0;
         for (int y = b.top; y < b.top + b.height; ++y)
             for (int x = b.left; x < b.left + b.width; ++x)
                 if (img.pixel(x, y) != qRgb(0, 0, 0)) {
-                    EXPECT_EQ(img.pixel(x, y), colour) << b.system;
+                    EXPECT_EQ(Colour(img.pixel(x, y)), colour) << b.system;
                     ++lit;
                 }
         EXPECT_GT(lit, 10) << b.system;

@@ -1,5 +1,6 @@
 // The picture box repaints only what a drawing call changed.
 #include "toolkit/picturebox.h"
+#include "tests/fixtures/printing.h"
 
 #include <QPaintEvent>
 #include <QTest>
@@ -64,7 +65,7 @@ TEST(PictureBoxRepaint, OnlyTheChangedRectangle)
     }
     // What is drawn goes into the image the widget shows.
     pic.PSet(3 * 15, 4 * 15, 0x00ff00);
-    EXPECT_EQ(pic.image().pixel(3, 4), qRgb(0, 255, 0));
+    EXPECT_EQ(Colour(pic.image().pixel(3, 4)), Colour(0, 255, 0));
 }
 
 } // namespace

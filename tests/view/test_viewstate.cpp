@@ -55,9 +55,9 @@ TEST_P(Projection, GivesScreenTwips)
 }
 
 INSTANTIATE_TEST_SUITE_P(DesignPicture, Projection, ::testing::ValuesIn(projectionCases),
-                         [](const auto& info) {
+                         [](const auto& test) {
                              std::string name;
-                             for (const char* p = info.param.what; *p; ++p)
+                             for (const char* p = test.param.what; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });

@@ -9,6 +9,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/convert.h"
 #include "tools/mapmaker.h"
+#include "tests/fixtures/printing.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -31,8 +32,8 @@
 
 namespace {
 
-constexpr QRgb Black = 0xff000000;
-const QRgb DefaultStar = qRgb(170, 170, 221);
+constexpr Colour Black = 0xff000000;
+constexpr Colour DefaultStar(170, 170, 221);
 
 // A 1280 x 960 screen, in twips.
 const QSizeF Screen{19200, 14400};
@@ -119,11 +120,11 @@ protected:
     QPoint starPx(int i) const
     {
         const double w = TwipsWidth(c->picMap), h = TwipsHeight(c->picMap);
-        const double x = conv::RoundHalfEven(double(float(w) / 2) + MapX[i]);
+        const double x = conv::RoundHalfEven(double(float(w) / 2) + MapX[size_t(i)]);
         const double y = conv::RoundHalfEven(double(float(h) / 2));
         return {int(std::floor(x / 15)), int(std::floor(y / 15))};
     }
-    QRgb pixel(QPoint px) const { return c->picMap->image().pixel(px); }
+    Colour pixel(QPoint px) const { return c->picMap->image().pixel(px); }
 
     void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPointF px, QWidget* w = nullptr)
     {
@@ -162,17 +163,17 @@ TEST_F(MapEventsTest, MarkerRingsAreCrispOutlinesWithTheStarShowingInside)
     move(starPx(2));
     ASSERT_EQ(c->shpOver->pos(), ringCorner(starPx(2)));
     const QImage shown = c->picMap->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    struct Ring { QPoint star; QRgb outline; };
-    for (const Ring r : {Ring{starPx(0), qRgb(255, 255, 0)}, Ring{starPx(2), qRgb(128, 255, 255)}}) {
+    struct Ring { QPoint star; Colour outline; };
+    for (const Ring r : {Ring{starPx(0), Colour(255, 255, 0)}, Ring{starPx(2), Colour(128, 255, 255)}}) {
         const QPoint corner = ringCorner(r.star);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x) {
                 const QPoint p = corner + QPoint(x, y);
                 const bool outline = (x == 1 || x == 2) ? (y == 0 || y == 3) : (y == 1 || y == 2);
-                const QRgb map = c->picMap->image().pixel(p);
-                EXPECT_EQ(shown.pixel(p), outline ? r.outline : map) << x << "," << y;
+                const Colour map = c->picMap->image().pixel(p);
+                EXPECT_EQ(Colour(shown.pixel(p)), outline ? r.outline : map) << x << "," << y;
             }
-        EXPECT_EQ(shown.pixel(r.star), DefaultStar) << "the star inside its ring";
+        EXPECT_EQ(Colour(shown.pixel(r.star)), DefaultStar) << "the star inside its ring";
     }
 }
 
@@ -224,13 +225,13 @@ TEST_F(MapEventsTest, JumpLegendIsBlackWithALineInEachJumpColour)
     ASSERT_EQ(img.size(), QSize(29, 57));
     // Lines 2 px wide at 120, 390 and 660 twips down, from the left edge to
     // 390 twips (26 px).
-    const QRgb colours[3] = {qRgb(51, 51, 51), qRgb(0, 102, 0), qRgb(0, 0, 102)};
+    const Colour colours[3] = {Colour(51, 51, 51), Colour(0, 102, 0), Colour(0, 0, 102)};
     int background = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const int line = (y == 7 || y == 8) ? 0 : (y == 25 || y == 26) ? 1 : (y == 43 || y == 44) ? 2 : -1;
-            const QRgb want = line >= 0 && x <= 26 ? colours[line] : Black;
-            ASSERT_EQ(img.pixel(x, y), want) << x << "," << y;
+            const Colour want = line >= 0 && x <= 26 ? colours[line] : Black;
+            ASSERT_EQ(Colour(img.pixel(x, y)), want) << x << "," << y;
             background += want == Black;
         }
     EXPECT_GT(background, 1000);
@@ -266,28 +267,28 @@ TEST_F(MapEventsTest, EveryControlHasTheOneFontAndItsCaptionFits)
              control<TabControl>(QStringLiteral("ssTabProperty"))->tabBar(), c->lblDisplayOver, c->lblDisplaySelect})
         EXPECT_EQ(other->font(), normal) << other->metaObject()->className();
 
-    for (const Captioned& c : buttons) {
-        const QString caption = c.button->text();
+    for (const Captioned& b : buttons) {
+        const QString caption = b.button->text();
         SCOPED_TRACE(caption.toStdString());
-        EXPECT_EQ(c.button->font().family(), normal.family());
-        EXPECT_EQ(c.button->font().pointSizeF(), c.small ? 6.75 : 8);
+        EXPECT_EQ(b.button->font().family(), normal.family());
+        EXPECT_EQ(b.button->font().pointSizeF(), b.small ? 6.75 : 8);
         // The text's room: what the style leaves beside the indicator or
         // inside the button's frame.
         QStyleOptionButton opt;
-        opt.initFrom(c.button);
+        opt.initFrom(b.button);
         opt.text = caption;
-        const QStyle::SubElement contents = qobject_cast<QRadioButton*>(c.button) ? QStyle::SE_RadioButtonContents
-                                            : qobject_cast<QCheckBox*>(c.button)  ? QStyle::SE_CheckBoxContents
+        const QStyle::SubElement contents = qobject_cast<QRadioButton*>(b.button) ? QStyle::SE_RadioButtonContents
+                                            : qobject_cast<QCheckBox*>(b.button)  ? QStyle::SE_CheckBoxContents
                                                                                   : QStyle::SE_PushButtonContents;
-        const QRect room = c.button->style()->subElementRect(contents, &opt, c.button);
-        const QFontMetrics fm(c.button->font());
+        const QRect room = b.button->style()->subElementRect(contents, &opt, b.button);
+        const QFontMetrics fm(b.button->font());
         EXPECT_LE(fm.horizontalAdvance(caption), room.width());
-        EXPECT_LE(fm.height(), c.button->height());
+        EXPECT_LE(fm.height(), b.button->height());
         // The jump legend lies over the check boxes' right ends: their
         // captions end before it.
-        if (qobject_cast<QCheckBox*>(c.button)) {
-            EXPECT_LE(c.button->x() + room.left() + fm.horizontalAdvance(caption), control(QStringLiteral("picJumpColorLegend"))->x())
-                << "caption " << fm.horizontalAdvance(caption) << " px from " << c.button->x() + room.left();
+        if (qobject_cast<QCheckBox*>(b.button)) {
+            EXPECT_LE(b.button->x() + room.left() + fm.horizontalAdvance(caption), control(QStringLiteral("picJumpColorLegend"))->x())
+                << "caption " << fm.horizontalAdvance(caption) << " px from " << b.button->x() + room.left();
         }
     }
     const QFontMetrics small(lblSecurityColorLegend->font());
@@ -455,8 +456,8 @@ TEST_F(MapEventsTest, SelectingASystemOffThePictureRingsItWhereItIs)
 TEST_F(MapEventsTest, TheStarDisplayOptionsColourTheStars)
 {
     ASSERT_NO_FATAL_FAILURE(openAtZoom1());
-    const QRgb luminosity[4] = {qRgb(106, 106, 146), qRgb(155, 155, 195), qRgb(210, 210, 250), qRgb(255, 255, 255)};
-    const QRgb security[4] = {qRgb(70, 186, 141), qRgb(255, 0, 0), qRgb(64, 192, 128), qRgb(0, 255, 0)};
+    const Colour luminosity[4] = {Colour(106, 106, 146), Colour(155, 155, 195), Colour(210, 210, 250), Colour(255, 255, 255)};
+    const Colour security[4] = {Colour(70, 186, 141), Colour(255, 0, 0), Colour(64, 192, 128), Colour(0, 255, 0)};
     c->optStarDisplay[1]->click();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(pixel(starPx(i)), luminosity[i]) << "luminosity, star " << i;

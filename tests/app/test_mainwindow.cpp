@@ -4,6 +4,7 @@
 #include "tools/mapmaker.h"
 #include "tests/fixtures/recordingprogress.h"
 #include "tests/fixtures/tempdir.h"
+#include "tests/fixtures/printing.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -90,7 +91,7 @@ protected:
     }
     void move(QPointF px, Qt::MouseButtons held = Qt::NoButton) { mouse(QEvent::MouseMove, Qt::NoButton, held, px); }
 
-    QRgb pixel(QPoint px) const { return c->picMap->image().pixel(px); }
+    Colour pixel(QPoint px) const { return c->picMap->image().pixel(px); }
 
     TempDir dir;
     RecordingProgress progress;
@@ -143,15 +144,15 @@ TEST_F(MainWindowTest, DragPansWithStarsOnlyAndReleaseBringsJumpsBack)
 {
     const QPoint a = starPx(0), b = starPx(1);
     const QPoint mid((a.x() + b.x()) / 2, a.y());
-    const QRgb systemJump = qRgb(51, 51, 51);
+    const Colour systemJump(51, 51, 51);
     ASSERT_EQ(pixel(mid), systemJump);
     mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(100, 100));
     move(QPointF(110, 105), Qt::LeftButton);
     // 10 px = 150 twips at zoom 1.
     EXPECT_EQ(window->view().offsetX, 150);
     EXPECT_EQ(window->view().offsetY, 75);
-    EXPECT_EQ(pixel(mid + QPoint(10, 5)), qRgb(0, 0, 0)); // no jumps during the drag
-    EXPECT_EQ(pixel(starPx(0)), qRgb(170, 170, 221));
+    EXPECT_EQ(pixel(mid + QPoint(10, 5)), Colour(0, 0, 0)); // no jumps during the drag
+    EXPECT_EQ(pixel(starPx(0)), Colour(170, 170, 221));
     mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(110, 105));
     EXPECT_EQ(pixel(mid + QPoint(10, 5)), systemJump);
     // The selection marker follows its star; the hover marker waits for the pointer.
@@ -219,7 +220,7 @@ TEST_F(MainWindowTest, KeypadMinusMirrorsTheMap)
     // A key without a step still redraws: the picture follows a changed view.
     window->view() = ViewState{1, 0, 0};
     QTest::keyClick(c->picMap, Qt::Key_Q);
-    EXPECT_EQ(pixel(starPx(0)), qRgb(170, 170, 221));
+    EXPECT_EQ(pixel(starPx(0)), Colour(170, 170, 221));
 }
 
 TEST_F(MainWindowTest, RightReleaseOpensTheMenuWhoseSelectItemSelects)
@@ -251,8 +252,8 @@ TEST_F(MainWindowTest, DoubleClickSelectsAndTheReleaseDrawsTheNewScope)
     ASSERT_EQ(data->Jumps.size(), 1u); // Delta->Gamma only
     mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, starPx(3));
     const QPoint between((starPx(2).x() + starPx(3).x()) / 2, starPx(3).y());
-    EXPECT_EQ(pixel(between), qRgb(0, 0, 102));
-    EXPECT_EQ(pixel((starPx(0) + starPx(1)) / 2), qRgb(0, 0, 0));
+    EXPECT_EQ(pixel(between), Colour(0, 0, 102));
+    EXPECT_EQ(pixel((starPx(0) + starPx(1)) / 2), Colour(0, 0, 0));
 }
 
 TEST_F(MainWindowTest, ScopeReloadsOnlyOnAChangeOfConstellation)
@@ -280,7 +281,7 @@ TEST_F(MainWindowTest, ARegionWithNoJumpsLeavingItDrawsNone)
     window->SelectSystem(0);
     EXPECT_TRUE(data->Jumps.empty());
     window->RedrawMap(false);
-    EXPECT_EQ(pixel((starPx(0) + starPx(1)) / 2), qRgb(0, 0, 0));
+    EXPECT_EQ(pixel((starPx(0) + starPx(1)) / 2), Colour(0, 0, 0));
 }
 
 TEST_F(MainWindowTest, AReloadAskedForDuringAReloadRunsAfterItNewestWinning)
