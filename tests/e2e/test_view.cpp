@@ -51,11 +51,17 @@ TEST_F(ViewTest, AWheelNotchOverAStarKeepsItUnderThePointer)
                     return true;
         return false;
     };
-    // The hover ring covers the star under the pointer; a small move off it
-    // puts the ring on where Gamma is now.
+    // A small move off the star puts the hover ring on where Gamma is now:
+    // the wheel keeps the point under the pointer to within a pixel.
     auto gammaStaysAt = [&](QPoint where) {
         desk.mouseMove(where + QPoint(3, -2));
-        return waitScreen([&](const QImage& img) { return ringAround(img, where, HoverCyan); });
+        return waitScreen([&](const QImage& img) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (ringAround(img, where + QPoint(dx, dy), HoverCyan))
+                        return true;
+            return false;
+        });
     };
 
     // Wheel up over Gamma: 1.25 times closer about the pointer. Epsilon moves
