@@ -2,13 +2,23 @@
 
 #include "toolkit/convert.h"
 
+Projection::Projection(const ViewState& v, float width, float height)
+    : zoom(v.zoom),
+      // The horizontal centre keeps its fraction; the vertical one is a whole twip.
+      cx(double(width / 2) + double(v.offsetX) * v.zoom),
+      cy(double(conv::ToInt32Saturated(double(height / 2) + double(v.offsetY) * v.zoom)))
+{
+}
+
+int32_t Projection::x(double mapX) const { return conv::ToInt32Saturated(cx + mapX * zoom); }
+
+int32_t Projection::y(double mapY) const { return conv::ToInt32Saturated(mapY * zoom + cy); }
+
 void ProjectSystems(const std::vector<SolarSystem>& systems, const ViewState& v, float width, float height,
                     ScreenPositions& out)
 {
-    const double zoom = v.zoom;
-    // The horizontal centre keeps its fraction; the vertical one is a whole twip.
-    const double cx = double(width / 2) + double(v.offsetX) * zoom;
-    const double cy = double(conv::ToInt32Saturated(double(height / 2) + double(v.offsetY) * zoom));
+    const Projection p(v, width, height);
+    const double zoom = p.zoom, cx = p.cx, cy = p.cy;
     const size_t n = systems.size();
     out.resize(n);
     const SolarSystem* s = systems.data();

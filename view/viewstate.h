@@ -13,6 +13,18 @@ struct ViewState {
     int32_t offsetY = -1000;
 };
 
+// One view's projection onto a picture (width and height in twips), an axis
+// at a time: the arithmetic ProjectSystems does for each system. Rounding and
+// the 32-bit limits keep it monotonic in the map position, so the screen
+// positions of a block of map units lie between those of its edges.
+struct Projection {
+    double zoom = 0, cx = 0, cy = 0;
+    Projection(const ViewState& v, float width, float height);
+    // Map units (any whole number, also beyond 32 bits) to screen twips.
+    int32_t x(double mapX) const;
+    int32_t y(double mapY) const;
+};
+
 // Writes the screen position of every system into `out` (resized to the
 // catalogue): the picture's centre (width and height in twips) shifted by the
 // offset, plus the map position, all scaled by the zoom; rounded to the
