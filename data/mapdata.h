@@ -1,6 +1,6 @@
 #pragma once
 // The map held in memory: the solar system catalogue, its keys, the loaded
-// jumps, and the open database with its two current result sets. Start-up
+// jumps, and the open database with the result sets a load is reading. Start-up
 // makes one MapData; the windows reach it by reference. The catalogue is
 // written only by its loader and read-only after it.
 #include "data/database.h"
@@ -57,9 +57,11 @@ public:
     // while a load reads from them: the load runner knows when none runs.
     void CloseMapData();
 
-    // Fills the catalogue and SystemKeys from the freshly opened SystemRecordset.
+    // Fills the catalogue and SystemKeys from the freshly opened
+    // SystemRecordset, then releases it (a load cut short keeps it).
     void LoadSolarSystems();
-    // Fills Jumps from the freshly opened JumpRecordset.
+    // Fills Jumps from the freshly opened JumpRecordset, then releases it
+    // likewise; every reload opens its own.
     void LoadJumps();
     void LoadAllJumps();
     void LoadRegionJumps(int32_t regionID);
