@@ -45,13 +45,15 @@ MapPanel::MapPanel(MapData& data, LoadRunner& loads, MapControls controls, QObje
     // Nothing is projected yet: every system sits at (0, 0) until the first redraw.
     m_positions.resize(m_data.SolarSystems().size());
     {
+        // The catalogue is read-only after its load: its map positions are packed once.
         const auto& systems = m_data.SolarSystems();
-        std::vector<int32_t> mapXs(systems.size()), mapYs(systems.size());
+        m_mapXs.resize(systems.size());
+        m_mapYs.resize(systems.size());
         for (size_t i = 0; i < systems.size(); ++i) {
-            mapXs[i] = systems[i].mapX;
-            mapYs[i] = systems[i].mapY;
+            m_mapXs[i] = systems[i].mapX;
+            m_mapYs[i] = systems[i].mapY;
         }
-        m_hoverIndex.Build(mapXs, mapYs);
+        m_hoverIndex.Build(m_mapXs, m_mapYs);
     }
     connectHandlers();
     ring(m_c.shpSelect, 0);
@@ -114,7 +116,7 @@ void MapPanel::RedrawMap(bool skipJumps)
     // once. The raster waits until the picture is shown or read, so queued
     // redraws cost one raster; the last one's picture is the one drawn.
     PictureBox& pic = *m_c.picMap;
-    ProjectMap(pic, m_data.SolarSystems(), m_view, m_positions);
+    ProjectMap(pic, m_mapXs, m_mapYs, m_view, m_positions);
     m_projection = Projection(m_view, float(TwipsWidth(&pic)), float(TwipsHeight(&pic)));
     m_projected = true;
     pic.setPendingDrawing([this, &pic, display, skipJumps, over = overlays] {

@@ -120,6 +120,8 @@ private:
     // The hover hit test's blocks of map units, built once for the catalogue,
     // and the projection that gave m_positions (none before the first redraw).
     MapHoverIndex m_hoverIndex;
+    // The catalogue's map positions, packed: the projection reads only these.
+    std::vector<int32_t> m_mapXs, m_mapYs;
     Projection m_projection{ViewState{}, 0, 0};
     bool m_projected = false;
     // The raster on both cores; RedrawMap leaves it to the picture's next showing.

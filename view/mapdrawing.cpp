@@ -111,6 +111,12 @@ void ProjectMap(const PictureBox& pic, const std::vector<SolarSystem>& systems, 
     ProjectSystems(systems, view, float(TwipsWidth(&pic)), float(TwipsHeight(&pic)), positions);
 }
 
+void ProjectMap(const PictureBox& pic, std::span<const int32_t> mapXs, std::span<const int32_t> mapYs,
+                const ViewState& view, ScreenPositions& positions)
+{
+    ProjectSystems(mapXs, mapYs, view, float(TwipsWidth(&pic)), float(TwipsHeight(&pic)), positions);
+}
+
 void DrawMap(PictureBox& pic, const std::vector<SolarSystem>& systems, const ScreenPositions& positions,
              const std::vector<Jump>& jumps, const std::array<uint32_t, 3>& jumpColors, const MapDisplay& display,
              bool skipJumps, const MapOverlays& overlays, MapRaster* raster)

@@ -66,6 +66,9 @@ void DrawMap(PictureBox& pic, const std::vector<SolarSystem>& systems, const Scr
 // The projection of every system for the picture's size into `positions`.
 void ProjectMap(const PictureBox& pic, const std::vector<SolarSystem>& systems, const ViewState& view,
                 ScreenPositions& positions);
+// The same from the systems' packed map positions.
+void ProjectMap(const PictureBox& pic, std::span<const int32_t> mapXs, std::span<const int32_t> mapYs,
+                const ViewState& view, ScreenPositions& positions);
 
 // The whole map: clears the picture, projects the systems for its size into
 // `positions`, draws the jumps (unless skipJumps) and then the stars on top.

@@ -5,6 +5,7 @@
 #include "view/screenpositions.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct ViewState {
@@ -32,3 +33,8 @@ struct Projection {
 // limits. One pass; allocates only when the catalogue's size changed.
 void ProjectSystems(const std::vector<SolarSystem>& systems, const ViewState& v, float width, float height,
                     ScreenPositions& out);
+
+// The same from packed map positions (one per system, mapX and mapY apart):
+// a pass that reads 8 bytes a system instead of its whole record.
+void ProjectSystems(std::span<const int32_t> mapXs, std::span<const int32_t> mapYs, const ViewState& v,
+                    float width, float height, ScreenPositions& out);

@@ -51,10 +51,13 @@ struct Program {
     double loadSeconds = 0, rssMB = 0;
 };
 
+std::map<int, std::unique_ptr<Program>> programs;
+
+void releasePrograms() { programs.clear(); }
+
 // One program per size for the run, the larger replacing the smaller.
 Program& program(int systems)
 {
-    static std::map<int, std::unique_ptr<Program>> programs;
     auto it = programs.find(systems);
     if (it != programs.end())
         return *it->second;
@@ -213,11 +216,15 @@ void KeyRedraw(benchmark::State& state)
     QImage floorImg(pic.image().size(), QImage::Format_RGB32);
     std::vector<int32_t> px(p.data->SolarSystems().size()), py(px.size());
     int k = 0;
-    double pathSeconds = 0, floorSeconds = 0;
+    double pathSeconds = 0, floorSeconds = 0, keySeconds = 0, rasterSeconds = 0;
     for (auto _ : state) {
         const int key = (k++ % 2) ? nav::Right : nav::Left;
         const auto t0 = Clock::now();
         panel.picMap_KeyDown(key, 0);
+        keySeconds += since(t0);
+        const auto tk = Clock::now();
+        pic.flushDrawing();
+        rasterSeconds += since(tk);
         pic.repaint();
         const auto t1 = Clock::now();
         bareRedraw(floorImg, p.data->SolarSystems(), p.data->Jumps, panel.view(), pic.width() * 15.0,
@@ -231,6 +238,8 @@ void KeyRedraw(benchmark::State& state)
     const double iters = double(state.iterations());
     state.counters["path_ms"] = pathSeconds / iters * 1e3;
     state.counters["floor_ms"] = floorSeconds / iters * 1e3;
+    state.counters["key_ms"] = keySeconds / iters * 1e3;
+    state.counters["raster_ms"] = rasterSeconds / iters * 1e3;
     state.counters["ratio"] = pathSeconds / floorSeconds;
 }
 
@@ -279,5 +288,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The windows go before the application.
+    releasePrograms();
     return 0;
 }
