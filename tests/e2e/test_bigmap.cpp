@@ -9,10 +9,10 @@ class BigMapTest : public StarMapSession {};
 
 TEST_F(BigMapTest, TenArrowPressesAtOnceSettleOnTheLastStepsPicture)
 {
-    // 300 000 more systems with 840 000 jump rows among them (2.8 a system,
-    // as the map maker makes them), far off the view: every redraw projects,
-    // indexes and rasters all of them; the shared stars show where they are.
-    writeMap(300000, 840000);
+    // A million more systems with 2.8 million jump rows among them (as many a
+    // system as the map maker makes), far off the view: every redraw projects
+    // and rasters all of them; the shared stars show where they are.
+    writeMap(1000000, 2800000);
     launch();
     const View start = view;
     auto showsView = [&](const View& v) {
