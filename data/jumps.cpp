@@ -74,6 +74,7 @@ void MapData::reloadJumps(const std::string& statement)
 {
     JumpRecordset = MapDatabase->OpenRecordset(statement);
     LoadJumps();
+    ReturnFreedMemory();
     m_progress.setProgressVisible(false);
 }
 

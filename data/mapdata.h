@@ -70,6 +70,9 @@ public:
     // The index SystemKeys holds under a key; a missing key is an error.
     int32_t LookupSystemIndex(std::string_view key) const { return SystemKeys.Item(key); }
 
+    // Gives the memory freed by a finished load back to the system.
+    static void ReturnFreedMemory();
+
     LoadProgress& progress() { return m_progress; }
     QSizeF screenTwips() const { return m_screen; }
 
