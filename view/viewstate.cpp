@@ -3,6 +3,25 @@
 #include "toolkit/convert.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// conv::ToInt32Saturated without a library call: a value beyond the 32-bit
+// range is clamped to its limit (a whole number, so rounding keeps it), and
+// adding and taking away 1.5 * 2^52 rounds to the nearest, halves to even, as
+// nearbyint does in the default rounding mode.
+inline int32_t saturated(double v)
+{
+    if (v != v)
+        return 0;
+    constexpr double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    const double c = v < lo ? lo : v > hi ? hi : v;
+    return static_cast<int32_t>((c + 6755399441055744.0) - 6755399441055744.0);
+}
+
+} // namespace
 
 Projection::Projection(const ViewState& v, float width, float height)
     : zoom(v.zoom),
@@ -12,9 +31,9 @@ Projection::Projection(const ViewState& v, float width, float height)
 {
 }
 
-int32_t Projection::x(double mapX) const { return conv::ToInt32Saturated(cx + mapX * zoom); }
+int32_t Projection::x(double mapX) const { return saturated(cx + mapX * zoom); }
 
-int32_t Projection::y(double mapY) const { return conv::ToInt32Saturated(mapY * zoom + cy); }
+int32_t Projection::y(double mapY) const { return saturated(mapY * zoom + cy); }
 
 void ProjectSystems(const std::vector<SolarSystem>& systems, const ViewState& v, float width, float height,
                     ScreenPositions& out)
@@ -27,8 +46,8 @@ void ProjectSystems(const std::vector<SolarSystem>& systems, const ViewState& v,
     int32_t* xs = out.xs();
     int32_t* ys = out.ys();
     for (size_t i = 0; i < n; ++i) {
-        xs[i] = conv::ToInt32Saturated(cx + double(s[i].mapX) * zoom);
-        ys[i] = conv::ToInt32Saturated(double(s[i].mapY) * zoom + cy);
+        xs[i] = saturated(cx + double(s[i].mapX) * zoom);
+        ys[i] = saturated(double(s[i].mapY) * zoom + cy);
     }
 }
 
@@ -44,7 +63,7 @@ void ProjectSystems(std::span<const int32_t> mapXs, std::span<const int32_t> map
     int32_t* xs = out.xs();
     int32_t* ys = out.ys();
     for (size_t i = 0; i < n; ++i) {
-        xs[i] = conv::ToInt32Saturated(cx + double(mx[i]) * zoom);
-        ys[i] = conv::ToInt32Saturated(double(my[i]) * zoom + cy);
+        xs[i] = saturated(cx + double(mx[i]) * zoom);
+        ys[i] = saturated(double(my[i]) * zoom + cy);
     }
 }
