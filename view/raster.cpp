@@ -111,8 +111,9 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
     const size_t n = std::min(scene.xs.size(), scene.ys.size());
     const size_t m = scene.jumps.size();
     const bool stars = !scene.starColours.empty();
-    // More bands than rows would leave some empty.
-    const unsigned bands = std::min(m_pool.size(), unsigned(h));
+    // More bands than rows would leave some empty. Stars alone are one band:
+    // every band reads every position, so a second would only share the writes.
+    const unsigned bands = m == 0 ? 1u : std::min(m_pool.size(), unsigned(h));
 
     // Taken once here: bits() may copy a shared image, which no worker may do.
     uchar* bits = img.bits();
@@ -141,7 +142,7 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
     };
 
     // Each band: its rows cleared, its part of every line in order, then its stars.
-    m_pool.Run([&](unsigned part) {
+    auto draw = [&](unsigned part) {
         for (unsigned b = part; b < bands; b += m_pool.size()) {
             const int top = bandTop(b), rows = bandTop(b + 1) - top;
             // The band as an image of its own over the same pixels: a line
@@ -193,5 +194,9 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
                 }
             }
         }
-    });
+    };
+    if (bands == 1)
+        draw(0);
+    else
+        m_pool.Run(draw);
 }
