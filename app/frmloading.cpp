@@ -3,10 +3,13 @@
 #include "toolkit/application.h"
 #include "toolkit/twips.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QScreen>
+#include <QWindow>
 
 #include <cstdint>
 
@@ -100,12 +103,33 @@ void frmLoading::centreOnScreen()
 
 void frmLoading::setProgressVisible(bool visible)
 {
-    if (visible && !isVisible())
+    const bool showing = visible && !isVisible();
+    if (showing)
         centreOnScreen();
     setVisible(visible);
+    if (showing)
+        paintNow();
 }
 
-void frmLoading::setLabel(const QString& text) { lblSpash->setText(text); }
+void frmLoading::paintNow()
+{
+    // The first slow step (reading the star query) does not yield: the window
+    // is painted before it, once the window system shows it. Input waits for
+    // the load's own yields.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    repaint();
+}
+
+void frmLoading::setLabel(const QString& text)
+{
+    lblSpash->setText(text);
+    // A new step shows at once, not only at the load's next yield.
+    if (isVisible())
+        lblSpash->repaint();
+}
 
 void frmLoading::setValue(int32_t value) { pbSplash->setValue(value); }
 

@@ -38,6 +38,8 @@ protected:
 
 private:
     void centreOnScreen();
+    // Paints the window now that it shows (waiting briefly for the window system).
+    void paintNow();
     QPixmap m_picture;
     std::function<void()> m_afterYield;
 };

@@ -74,4 +74,7 @@ void MapData::LoadSolarSystems()
         }
         rs.MoveNext();
     }
+    // Nothing reads the rows again: at a million systems they hold more than
+    // the catalogue itself.
+    SystemRecordset.reset();
 }

@@ -33,6 +33,7 @@ void MapData::LoadJumps()
     if (rs.EOF_()) {
         // A scope with no jumps leaving it: nothing to draw, not an error.
         Jumps.clear();
+        JumpRecordset.reset();
         m_progress.setProgressVisible(false);
         return;
     }
@@ -65,12 +66,15 @@ void MapData::LoadJumps()
             j.jumpType = RegionJump;
         rs.MoveNext();
     }
+    // A reload opens its own result: these rows are not read again.
+    JumpRecordset.reset();
 }
 
 void MapData::reloadJumps(const std::string& statement)
 {
     JumpRecordset = MapDatabase->OpenRecordset(statement);
     LoadJumps();
+    ReturnFreedMemory();
     m_progress.setProgressVisible(false);
 }
 

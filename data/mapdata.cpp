@@ -1,5 +1,18 @@
 #include "data/mapdata.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void MapData::ReturnFreedMemory()
+{
+    // The loads' rows were freed in pieces the allocator keeps for reuse; at
+    // a million systems that is hundreds of MB the program never needs again.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void MapData::OpenMapData(const std::string& path)
 {
     MapDatabase = Database::Open(path);
@@ -8,6 +21,7 @@ void MapData::OpenMapData(const std::string& path)
     SystemKeys = KeyCollection();
     LoadSolarSystems();
     LoadJumps();
+    ReturnFreedMemory();
 }
 
 void MapData::CloseMapData()

@@ -1,6 +1,6 @@
 #pragma once
 // The map held in memory: the solar system catalogue, its keys, the loaded
-// jumps, and the open database with its two current result sets. Start-up
+// jumps, and the open database with the result sets a load is reading. Start-up
 // makes one MapData; the windows reach it by reference. The catalogue is
 // written only by its loader and read-only after it.
 #include "data/database.h"
@@ -57,9 +57,11 @@ public:
     // while a load reads from them: the load runner knows when none runs.
     void CloseMapData();
 
-    // Fills the catalogue and SystemKeys from the freshly opened SystemRecordset.
+    // Fills the catalogue and SystemKeys from the freshly opened
+    // SystemRecordset, then releases it (a load cut short keeps it).
     void LoadSolarSystems();
-    // Fills Jumps from the freshly opened JumpRecordset.
+    // Fills Jumps from the freshly opened JumpRecordset, then releases it
+    // likewise; every reload opens its own.
     void LoadJumps();
     void LoadAllJumps();
     void LoadRegionJumps(int32_t regionID);
@@ -67,6 +69,9 @@ public:
 
     // The index SystemKeys holds under a key; a missing key is an error.
     int32_t LookupSystemIndex(std::string_view key) const { return SystemKeys.Item(key); }
+
+    // Gives the memory freed by a finished load back to the system.
+    static void ReturnFreedMemory();
 
     LoadProgress& progress() { return m_progress; }
     QSizeF screenTwips() const { return m_screen; }

@@ -7,6 +7,8 @@
 #include <vector>
 
 class WorkerPool;
+class ScreenPositions;
+struct Projection;
 
 class HoverIndex {
 public:
@@ -34,6 +36,7 @@ public:
     size_t size() const { return m_entries.size(); }
 
 private:
+    friend class MapHoverIndex;
     struct Best;
     void scanCell(size_t cell, Best& best) const;
 
@@ -48,4 +51,30 @@ private:
     std::vector<int32_t> m_entries; // system indices, by cell
     const int32_t* m_xs = nullptr;
     const int32_t* m_ys = nullptr;
+};
+
+// The same hit test from a grid in map units, built once per catalogue, so a
+// new projection costs it nothing. A block of map units projects into the
+// rectangle between its edges' screen positions (the projection is monotonic
+// in each axis, whatever the zoom's sign), so the rings of blocks around the
+// pointer are pruned by the screen distance to those rectangles, and the
+// distances compared are those of the projected positions themselves.
+class MapHoverIndex {
+public:
+    // Sorts the systems' map positions into square blocks, about four systems
+    // to a block. O(n); the arrays are not kept.
+    void Build(std::span<const int32_t> mapXs, std::span<const int32_t> mapYs);
+
+    // HoverIndex::Scan over `at`, which must be the projection `p` of the map
+    // positions given to Build (one position per system).
+    int32_t Nearest(const ScreenPositions& at, const Projection& p, double x, double y, double within) const;
+
+    size_t size() const { return m_entries.size(); }
+
+private:
+    int64_t m_x0 = 0, m_y0 = 0; // map units of block (0, 0)'s corner
+    int m_shift = 0;            // blocks are 2^m_shift map units a side
+    int64_t m_cols = 0, m_rows = 0;
+    std::vector<uint32_t> m_start = std::vector<uint32_t>(1, 0); // per block, then the end
+    std::vector<int32_t> m_entries;                              // system indices, by block, in index order
 };

@@ -44,6 +44,17 @@ MapPanel::MapPanel(MapData& data, LoadRunner& loads, MapControls controls, QObje
     popupMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
     // Nothing is projected yet: every system sits at (0, 0) until the first redraw.
     m_positions.resize(m_data.SolarSystems().size());
+    {
+        // The catalogue is read-only after its load: its map positions are packed once.
+        const auto& systems = m_data.SolarSystems();
+        m_mapXs.resize(systems.size());
+        m_mapYs.resize(systems.size());
+        for (size_t i = 0; i < systems.size(); ++i) {
+            m_mapXs[i] = systems[i].mapX;
+            m_mapYs[i] = systems[i].mapY;
+        }
+        m_hoverIndex.Build(m_mapXs, m_mapYs);
+    }
     connectHandlers();
     ring(m_c.shpSelect, 0);
     m_c.shpSelect->setVisible(true);
@@ -118,15 +129,28 @@ MapDisplay MapPanel::display() const
 
 void MapPanel::RedrawMap(bool skipJumps)
 {
-    RenderMap(*m_c.picMap, m_data.SolarSystems(), m_positions, m_data.Jumps, JumpColors, m_view, display(),
-              skipJumps, overlays);
+    // The projection now: the hover, the markers and the selection read it at
+    // once. The raster waits until the picture is shown or read, so queued
+    // redraws cost one raster; the last one's picture is the one drawn.
+    PictureBox& pic = *m_c.picMap;
+    ProjectMap(pic, m_mapXs, m_mapYs, m_view, m_positions);
+    m_projection = Projection(m_view, float(TwipsWidth(&pic)), float(TwipsHeight(&pic)));
+    m_projected = true;
+    pic.setPendingDrawing([this, &pic, display = display(), skipJumps, over = overlays] {
+        DrawMap(pic, m_data.SolarSystems(), m_positions, m_data.Jumps, JumpColors, display, skipJumps, over,
+                &m_raster);
+    });
     ring(m_c.shpSelect, selectedSystem());
 }
 
 void MapPanel::HoverStep(float x, float y)
 {
     int32_t best = 0;
-    skipOnError([&] { best = nav::NearestSystem(m_positions, x, y, TwipsWidth(m_c.picMap)); });
+    skipOnError([&] {
+        const double within = TwipsWidth(m_c.picMap);
+        best = m_projected ? m_hoverIndex.Nearest(m_positions, m_projection, x, y, within)
+                           : nav::NearestSystem(m_positions, x, y, within);
+    });
     skipOnError([&] { ring(m_c.shpOver, best); });
     skipOnError([&] { m_c.shpOver->setVisible(true); });
     skipOnError([&] { m_c.shpOver->Tag = IndexToTag(best); });
@@ -246,6 +270,8 @@ void MapPanel::requestJumps(std::function<void()> load, bool redraw)
 {
     const bool redrawAfter = redraw || m_loads.busy();
     m_loads.request(LoadRunner::Jumps, [this, load = std::move(load), redrawAfter] {
+        // A redraw still waiting draws the jumps it was asked with, not a half-loaded list.
+        m_c.picMap->flushDrawing();
         load();
         if (redrawAfter)
             RedrawMap(false);

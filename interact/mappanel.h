@@ -5,6 +5,7 @@
 // panel wires their handlers and keeps the view: where the map is looked at
 // from, and where each system landed on the picture at the last projection.
 #include "data/mapdata.h"
+#include "interact/hoverindex.h"
 #include "toolkit/controls.h"
 #include "toolkit/loadrunner.h"
 #include "toolkit/picturebox.h"
@@ -129,6 +130,15 @@ private:
     InputAdapter* m_input = nullptr; // owned by the map picture
     ViewState m_view{0.25, 2540, -1000};
     ScreenPositions m_positions;
+    // The hover hit test's blocks of map units, built once for the catalogue,
+    // and the projection that gave m_positions (none before the first redraw).
+    MapHoverIndex m_hoverIndex;
+    // The catalogue's map positions, packed: the projection reads only these.
+    std::vector<int32_t> m_mapXs, m_mapYs;
+    Projection m_projection{ViewState{}, 0, 0};
+    bool m_projected = false;
+    // The raster on both cores; RedrawMap leaves it to the picture's next showing.
+    MapRaster m_raster;
     QString m_menuTag; // the system the menu was last opened for
     std::function<void(int32_t)> m_addWaypoint;
     float m_anchorX = 0;

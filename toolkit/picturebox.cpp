@@ -45,14 +45,41 @@ void PictureBox::ensureImage()
 
 void PictureBox::Cls()
 {
+    flushDrawing();
     ensureImage();
     m_image.fill(ToQRgb(m_back));
+    if (!m_drawingPending)
+        ++m_clsCount;
+    update();
+}
+
+void PictureBox::setPendingDrawing(std::function<void()> draw)
+{
+    m_pending = std::move(draw);
     ++m_clsCount;
     update();
 }
 
+void PictureBox::flushDrawing() const
+{
+    if (!m_pending)
+        return;
+    // Taken out first: the drawing reads the image and clears it itself.
+    const std::function<void()> draw = std::move(m_pending);
+    m_pending = nullptr;
+    m_drawingPending = true;
+    try {
+        draw();
+    } catch (...) {
+        m_drawingPending = false;
+        throw;
+    }
+    m_drawingPending = false;
+}
+
 void PictureBox::Line(double x1, double y1, double x2, double y2, uint32_t rgb)
 {
+    flushDrawing();
     const int px1 = toDevice(x1), py1 = toDevice(y1), px2 = toDevice(x2), py2 = toDevice(y2);
     LinePx(m_image, px1, py1, px2, py2, ToQRgb(rgb));
     updateDevice(std::min(px1, px2), std::min(py1, py2), std::max(px1, px2), std::max(py1, py2));
@@ -60,6 +87,7 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, uint32_t rgb)
 
 void PictureBox::PSet(double x, double y, uint32_t rgb)
 {
+    flushDrawing();
     const int px = toDevice(x), py = toDevice(y);
     PSetPx(m_image, px, py, ToQRgb(rgb));
     updateDevice(px, py, px, py);
@@ -153,6 +181,8 @@ void PictureBox::LinePx(QImage& img, int x1, int y1, int x2, int y2, QRgb c)
 
 void PictureBox::paintEvent(QPaintEvent* e)
 {
+    // A drawing still waiting is drawn whole; the region to paint stays as asked.
+    flushDrawing();
     QPainter p(this);
     p.drawImage(e->rect().topLeft(), m_image, QRectF(e->rect().topLeft() * m_image.devicePixelRatio(),
                                                      e->rect().size() * m_image.devicePixelRatio()));
@@ -160,5 +190,7 @@ void PictureBox::paintEvent(QPaintEvent* e)
 
 void PictureBox::resizeEvent(QResizeEvent*)
 {
+    // What was drawn for the old size is kept where it fits, as before.
+    flushDrawing();
     ensureImage();
 }

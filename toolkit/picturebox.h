@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -20,8 +21,18 @@ public:
     // Clears the picture to the background colour.
     void Cls();
     // How many times the picture was cleared: every redraw starts with a Cls,
-    // so a caller can tell whether and how often the map was drawn.
+    // so a caller can tell whether and how often the map was drawn. A pending
+    // drawing counts once, when it is set.
     uint64_t clsCount() const { return m_clsCount; }
+
+    // A drawing that waits until the picture is about to be shown or read:
+    // the paint event, image(), Cls, Line, PSet and a resize run it first. A
+    // newer one replaces one still waiting, so queued redraws cost one raster.
+    // It should start with a Cls, which it is counted as.
+    void setPendingDrawing(std::function<void()> draw);
+    bool drawingPending() const { return bool(m_pending); }
+    // Runs the pending drawing now, if any.
+    void flushDrawing() const;
     // A solid one-pixel line between two absolute points, both ends included.
     // Repaints only the line's bounding rectangle.
     void Line(double x1, double y1, double x2, double y2, uint32_t rgb);
@@ -33,8 +44,16 @@ public:
     int toDevice(double t) const;
 
     // Direct access for fast drawing: call changed() when done.
-    QImage& image() { return m_image; }
-    const QImage& image() const { return m_image; }
+    QImage& image()
+    {
+        flushDrawing();
+        return m_image;
+    }
+    const QImage& image() const
+    {
+        flushDrawing();
+        return m_image;
+    }
     void changed() { update(); }
 
     // Clipped Bresenham line / point in device pixels, colour as QRgb.
@@ -60,6 +79,8 @@ private:
     void updateDevice(int left, int top, int right, int bottom);
 
     QImage m_image;
+    mutable std::function<void()> m_pending;
+    mutable bool m_drawingPending = false; // a pending drawing runs: its Cls is already counted
     uint32_t m_back = 0xFFFFFF;
     uint64_t m_clsCount = 0;
     double m_scale = 1.0 / 15.0;

@@ -87,18 +87,77 @@ void DrawSystems(PictureBox& pic, const std::vector<SolarSystem>& systems, const
     pic.changed();
 }
 
-void RenderMap(PictureBox& pic, const std::vector<SolarSystem>& systems, ScreenPositions& positions,
-               const std::vector<Jump>& jumps, const std::array<uint32_t, 3>& jumpColors, const ViewState& view,
-               const MapDisplay& display, bool skipJumps, const MapOverlays& overlays)
+std::span<const QRgb> MapRaster::starColours(const std::vector<SolarSystem>& systems, int starDisplay)
+{
+    const size_t d = starDisplay == 1 || starDisplay == 2 ? size_t(starDisplay) : 0;
+    std::vector<QRgb>& colours = m_colours[d];
+    if (d == 0) {
+        colours.assign(1, PictureBox::ToQRgb(DefaultStarColor));
+    } else if (m_for[d] != systems.data() || m_count[d] != systems.size()) {
+        // The catalogue is read-only after its load: its colours stay as they are.
+        colours.resize(systems.size());
+        for (size_t i = 0; i < systems.size(); ++i)
+            colours[i] = PictureBox::ToQRgb(d == 1 ? StarColor(systems[i].luminosity, 0)
+                                                   : StarColor(systems[i].security, 1));
+        m_for[d] = systems.data();
+        m_count[d] = systems.size();
+    }
+    return colours;
+}
+
+void ProjectMap(const PictureBox& pic, const std::vector<SolarSystem>& systems, const ViewState& view,
+                ScreenPositions& positions)
+{
+    ProjectSystems(systems, view, float(TwipsWidth(&pic)), float(TwipsHeight(&pic)), positions);
+}
+
+void ProjectMap(const PictureBox& pic, std::span<const int32_t> mapXs, std::span<const int32_t> mapYs,
+                const ViewState& view, ScreenPositions& positions)
+{
+    ProjectSystems(mapXs, mapYs, view, float(TwipsWidth(&pic)), float(TwipsHeight(&pic)), positions);
+}
+
+void DrawMap(PictureBox& pic, const std::vector<SolarSystem>& systems, const ScreenPositions& positions,
+             const std::vector<Jump>& jumps, const std::array<uint32_t, 3>& jumpColors, const MapDisplay& display,
+             bool skipJumps, const MapOverlays& overlays, MapRaster* raster)
 {
     pic.Cls();
-    ProjectSystems(systems, view, float(TwipsWidth(&pic)), float(TwipsHeight(&pic)), positions);
-    if (!skipJumps)
-        drawJumps(pic, positions, jumps, jumpColors, display.jumpTypeShown);
-    if (overlays.underStars)
-        overlays.underStars(pic, positions);
-    drawSystems(pic, systems, positions, display.starDisplay);
+    if (!raster) {
+        if (!skipJumps)
+            drawJumps(pic, positions, jumps, jumpColors, display.jumpTypeShown);
+        if (overlays.underStars)
+            overlays.underStars(pic, positions);
+        drawSystems(pic, systems, positions, display.starDisplay);
+    } else {
+        RasterScene scene;
+        scene.xs = {positions.xs(), positions.size()};
+        scene.ys = {positions.ys(), positions.size()};
+        scene.scale = pic.devicePixelsPerTwip();
+        if (!skipJumps)
+            scene.jumps = jumps;
+        for (size_t t = 0; t < 3; ++t)
+            scene.jumpColours[t] = PictureBox::ToQRgb(jumpColors[t]);
+        scene.jumpShown = display.jumpTypeShown;
+        const std::span<const QRgb> stars = raster->starColours(systems, display.starDisplay);
+        if (overlays.underStars) {
+            // The overlay goes between the jumps and the stars: two passes.
+            if (!scene.jumps.empty())
+                raster->bands().Draw(pic.image(), scene);
+            overlays.underStars(pic, positions);
+            scene.jumps = {};
+        }
+        scene.starColours = stars;
+        raster->bands().Draw(pic.image(), scene);
+    }
     if (overlays.overStars)
         overlays.overStars(pic, positions, skipJumps);
     pic.changed();
+}
+
+void RenderMap(PictureBox& pic, const std::vector<SolarSystem>& systems, ScreenPositions& positions,
+               const std::vector<Jump>& jumps, const std::array<uint32_t, 3>& jumpColors, const ViewState& view,
+               const MapDisplay& display, bool skipJumps, const MapOverlays& overlays, MapRaster* raster)
+{
+    ProjectMap(pic, systems, view, positions);
+    DrawMap(pic, systems, positions, jumps, jumpColors, display, skipJumps, overlays, raster);
 }

@@ -3,6 +3,7 @@
 // into the picture box's image each time.
 #include "data/mapdata.h"
 #include "toolkit/picturebox.h"
+#include "view/raster.h"
 #include "view/screenpositions.h"
 #include "view/viewstate.h"
 
@@ -38,9 +39,41 @@ void DrawJumps(PictureBox& pic, const ScreenPositions& positions, const std::vec
 void DrawSystems(PictureBox& pic, const std::vector<SolarSystem>& systems, const ScreenPositions& positions,
                  int starDisplay);
 
+// The map's raster on every core (BandRaster, the same picture bit for bit),
+// with each star display's colours worked out once per catalogue.
+class MapRaster {
+public:
+    explicit MapRaster(unsigned workers = 0) : m_bands(workers) {}
+    BandRaster& bands() { return m_bands; }
+    // One colour per system for the luminosity and security displays, one
+    // colour for all under the default display.
+    std::span<const QRgb> starColours(const std::vector<SolarSystem>& systems, int starDisplay);
+
+private:
+    BandRaster m_bands;
+    std::array<std::vector<QRgb>, 3> m_colours;
+    std::array<const SolarSystem*, 3> m_for{};
+    std::array<size_t, 3> m_count{};
+};
+
+// Clears the picture and draws the map from the positions of the last
+// projection: the jumps (unless skipJumps), the overlay under the stars, the
+// stars, the overlay over them. On every core with a raster, else on this one.
+void DrawMap(PictureBox& pic, const std::vector<SolarSystem>& systems, const ScreenPositions& positions,
+             const std::vector<Jump>& jumps, const std::array<uint32_t, 3>& jumpColors, const MapDisplay& display,
+             bool skipJumps, const MapOverlays& overlays = {}, MapRaster* raster = nullptr);
+
+// The projection of every system for the picture's size into `positions`.
+void ProjectMap(const PictureBox& pic, const std::vector<SolarSystem>& systems, const ViewState& view,
+                ScreenPositions& positions);
+// The same from the systems' packed map positions.
+void ProjectMap(const PictureBox& pic, std::span<const int32_t> mapXs, std::span<const int32_t> mapYs,
+                const ViewState& view, ScreenPositions& positions);
+
 // The whole map: clears the picture, projects the systems for its size into
 // `positions`, draws the jumps (unless skipJumps) and then the stars on top.
 // Allocates nothing once `positions` has the catalogue's size.
 void RenderMap(PictureBox& pic, const std::vector<SolarSystem>& systems, ScreenPositions& positions,
                const std::vector<Jump>& jumps, const std::array<uint32_t, 3>& jumpColors, const ViewState& view,
-               const MapDisplay& display, bool skipJumps, const MapOverlays& overlays = {});
+               const MapDisplay& display, bool skipJumps, const MapOverlays& overlays = {},
+               MapRaster* raster = nullptr);

@@ -111,8 +111,9 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
     const size_t n = std::min(scene.xs.size(), scene.ys.size());
     const size_t m = scene.jumps.size();
     const bool stars = !scene.starColours.empty();
-    // More bands than rows would leave some empty; at most 8 fit the band masks.
-    const unsigned bands = std::min({m_pool.size(), unsigned(h), 8u});
+    // More bands than rows would leave some empty. Stars alone are one band:
+    // every band reads every position, so a second would only share the writes.
+    const unsigned bands = m == 0 ? 1u : std::min(m_pool.size(), unsigned(h));
 
     // Taken once here: bits() may copy a shared image, which no worker may do.
     uchar* bits = img.bits();
@@ -120,51 +121,28 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
     const QImage::Format format = img.format();
     auto bandTop = [h, bands](unsigned b) { return int(int64_t(h) * b / bands); };
 
-    m_devX.resize(n);
-    m_devY.resize(n);
-    m_bands.resize(m);
-    int32_t* devX = m_devX.data();
-    int32_t* devY = m_devY.data();
-    uint8_t* mask = m_bands.data();
     const double scale = scene.scale;
-
-    // Device pixels of every system, then which bands each jump crosses; both
-    // split by index. Jumps that are hidden, invalid or wholly off the picture
-    // cross none.
-    m_pool.Run([&](unsigned part) {
-        const unsigned parts = m_pool.size();
-        const auto [s0, s1] = slice(n, part, parts);
-        for (size_t i = s0; i < s1; ++i) {
-            devX[i] = toDevice(scene.xs[i], scale);
-            devY[i] = toDevice(scene.ys[i], scale);
-        }
-    });
-    if (m > 0) {
+    // Device pixels of every system for the jumps, split by index; x and y
+    // side by side, so a jump's end costs one cache line. Stars alone (a drag
+    // step) work them out in each band instead: cheaper than a pass of its own.
+    const bool lines = m > 0;
+    if (lines)
+        m_dev.resize(n);
+    DevicePoint* dev = m_dev.data();
+    if (lines)
         m_pool.Run([&](unsigned part) {
-            const auto [j0, j1] = slice(m, part, m_pool.size());
-            const Jump* jumps = scene.jumps.data();
-            for (size_t k = j0; k < j1; ++k) {
-                const Jump& j = jumps[k];
-                const auto type = static_cast<uint32_t>(j.jumpType);
-                uint8_t crossed = 0;
-                if (type < 3 && scene.jumpShown[type] && uint64_t(uint32_t(j.fromSystem)) < n &&
-                    uint64_t(uint32_t(j.toSystem)) < n) {
-                    const int32_t x1 = devX[j.fromSystem], x2 = devX[j.toSystem];
-                    const int32_t y1 = devY[j.fromSystem], y2 = devY[j.toSystem];
-                    if (!((x1 < 0 && x2 < 0) || (x1 >= w && x2 >= w))) {
-                        const int32_t top = std::min(y1, y2), bottom = std::max(y1, y2);
-                        for (unsigned b = 0; b < bands; ++b)
-                            if (bottom >= bandTop(b) && top < bandTop(b + 1))
-                                crossed |= uint8_t(1u << b);
-                    }
-                }
-                mask[k] = crossed;
-            }
+            const auto [s0, s1] = slice(n, part, m_pool.size());
+            for (size_t i = s0; i < s1; ++i)
+                dev[i] = {toDevice(scene.xs[i], scale), toDevice(scene.ys[i], scale)};
         });
-    }
+    const int32_t* sx = scene.xs.data();
+    const int32_t* sy = scene.ys.data();
+    auto at = [&](size_t i) {
+        return lines ? dev[i] : DevicePoint{toDevice(sx[i], scale), toDevice(sy[i], scale)};
+    };
 
     // Each band: its rows cleared, its part of every line in order, then its stars.
-    m_pool.Run([&](unsigned part) {
+    auto draw = [&](unsigned part) {
         for (unsigned b = part; b < bands; b += m_pool.size()) {
             const int top = bandTop(b), rows = bandTop(b + 1) - top;
             // The band as an image of its own over the same pixels: a line
@@ -176,14 +154,21 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
             if (scene.clear)
                 for (int y = 0; y < rows; ++y)
                     std::fill_n(px + qsizetype(y) * stride, w, scene.background);
-            const uint8_t bit = uint8_t(1u << b);
             const Jump* jumps = scene.jumps.data();
+            const int bottom = top + rows;
             for (size_t k = 0; k < m; ++k) {
-                if (!(mask[k] & bit))
-                    continue;
+                // Hidden types, ends that are no system and lines wholly
+                // beside the band are left out.
                 const Jump& j = jumps[k];
-                PictureBox::LinePx(band, devX[j.fromSystem], devY[j.fromSystem] - top, devX[j.toSystem],
-                                   devY[j.toSystem] - top, scene.jumpColours[size_t(j.jumpType)]);
+                const auto type = static_cast<uint32_t>(j.jumpType);
+                if (type >= 3 || !scene.jumpShown[type] || uint64_t(uint32_t(j.fromSystem)) >= n ||
+                    uint64_t(uint32_t(j.toSystem)) >= n)
+                    continue;
+                const DevicePoint a = dev[j.fromSystem], e = dev[j.toSystem];
+                if ((a.y < top && e.y < top) || (a.y >= bottom && e.y >= bottom) || (a.x < 0 && e.x < 0) ||
+                    (a.x >= w && e.x >= w))
+                    continue;
+                PictureBox::LinePx(band, a.x, a.y - top, e.x, e.y - top, scene.jumpColours[type]);
             }
             if (!stars)
                 continue;
@@ -194,18 +179,24 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
             if (scene.starColours.size() == 1) {
                 const QRgb c = colours[0];
                 for (size_t i = 0; i < n; ++i) {
-                    const unsigned x = unsigned(devX[i]), y = unsigned(devY[i]) - utop;
+                    const DevicePoint d = at(i);
+                    const unsigned x = unsigned(d.x), y = unsigned(d.y) - utop;
                     if (x < uw && y < urows)
                         px[qsizetype(y) * stride + x] = c;
                 }
             } else {
                 const size_t coloured = std::min(n, scene.starColours.size());
                 for (size_t i = 0; i < coloured; ++i) {
-                    const unsigned x = unsigned(devX[i]), y = unsigned(devY[i]) - utop;
+                    const DevicePoint d = at(i);
+                    const unsigned x = unsigned(d.x), y = unsigned(d.y) - utop;
                     if (x < uw && y < urows)
                         px[qsizetype(y) * stride + x] = colours[i];
                 }
             }
         }
-    });
+    };
+    if (bands == 1)
+        draw(0);
+    else
+        m_pool.Run(draw);
 }

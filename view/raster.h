@@ -91,7 +91,9 @@ public:
     void Draw(QImage& img, const RasterScene& scene);
 
 private:
+    struct DevicePoint {
+        int32_t x, y;
+    };
     WorkerPool m_pool;
-    std::vector<int32_t> m_devX, m_devY; // device pixels of every system
-    std::vector<uint8_t> m_bands;        // per jump: bit b set when it crosses band b
+    std::vector<DevicePoint> m_dev; // device pixels of every system
 };

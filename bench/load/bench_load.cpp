@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int Sizes[] = {5000, 32000, 200000};
+constexpr int Sizes[] = {5000, 32000, 200000, 1000000};
 
 // One generated map per size for the whole process, removed at exit.
 class Maps {

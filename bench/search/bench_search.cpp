@@ -29,7 +29,9 @@
 
 namespace {
 
-constexpr int MapSystems = 200000;
+// The map's size: 200k systems, or BENCH_SYSTEMS (e.g. 1000000).
+const int MapSystems = qEnvironmentVariableIsSet("BENCH_SYSTEMS") ? qEnvironmentVariableIntValue("BENCH_SYSTEMS")
+                                                                   : 200000;
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }

@@ -1,6 +1,7 @@
 // The loading window as designed: its size, look, controls and texts.
 #include "app/frmloading.h"
 
+#include <QEvent>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -47,4 +48,41 @@ TEST(LoadingWindow, ShowsCentredAndComesBackAsDesignedAfterUnload)
     EXPECT_EQ(w.lblSpash->text(), "Loading...");
     EXPECT_EQ(w.pbSplash->maximum(), 100);
     EXPECT_EQ(w.pbSplash->value(), 0);
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(LoadingWindow, PaintsWhenItShowsAndAtANewStepWithoutWaitingForAYield)
+{
+    // A load's first slow step does not yield: the window must already show
+    // its picture and its text, not a blank.
+    frmLoading loading;
+    PaintCounter window, label;
+    loading.installEventFilter(&window);
+    loading.lblSpash->installEventFilter(&label);
+    loading.setProgressVisible(true);
+    EXPECT_TRUE(loading.isVisible());
+    EXPECT_GE(window.paints, 1);
+    const int before = label.paints;
+    loading.setLabel(QStringLiteral("Loading and mapping Jumps..."));
+    EXPECT_GT(label.paints, before);
+    // Shown already: showing again paints nothing more.
+    const int shown = window.paints;
+    loading.setProgressVisible(true);
+    EXPECT_EQ(window.paints, shown);
+    loading.Unload();
 }

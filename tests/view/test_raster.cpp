@@ -227,3 +227,75 @@ TEST(BandRaster, InvalidJumpEndsAreLeftOut)
     BandRaster(2).Draw(banded, scene);
     EXPECT_TRUE(banded == expected);
 }
+
+TEST(MapRaster, RenderMapOnEveryCoreDrawsTheOneCorePictureWithItsOverlays)
+{
+    Scene s = makeScene(4000, 12000, 300, 190, 5);
+    for (size_t i = 0; i < s.systems.size(); ++i) {
+        s.systems[i].mapX = s.xs[i] / 3;
+        s.systems[i].mapY = s.ys[i] / 3;
+    }
+    // Overlays that cross jumps and stars: the order of the passes shows.
+    MapOverlays overlays;
+    overlays.underStars = [](PictureBox& pic, const ScreenPositions&) {
+        for (int y = 0; y < pic.image().height(); y += 3)
+            PictureBox::LinePx(pic.image(), 0, y, pic.image().width() - 1, y / 2, 0xff804020);
+    };
+    overlays.overStars = [](PictureBox& pic, const ScreenPositions& at, bool skipJumps) {
+        for (size_t i = 0; i < at.size(); i += 7)
+            pic.PSet(at.x(i), at.y(i), skipJumps ? 0x00ffff : 0xff00ff);
+    };
+    PictureBox one, bands;
+    for (PictureBox* pic : {&one, &bands}) {
+        pic->resize(300, 190);
+        pic->setBackColor(0x102030);
+    }
+    MapRaster raster(2);
+    ScreenPositions atOne, atBands;
+    const ViewState view{0.75, -40, 90};
+    for (const bool withOverlays : {false, true})
+        for (const bool skipJumps : {false, true})
+            for (int display = 0; display < 3; ++display) {
+                MapDisplay d;
+                d.starDisplay = display;
+                d.jumpTypeShown = {display != 1, true, display != 2};
+                const MapOverlays& o = withOverlays ? overlays : MapOverlays{};
+                RenderMap(one, s.systems, atOne, s.jumps, Colours, view, d, skipJumps, o);
+                RenderMap(bands, s.systems, atBands, s.jumps, Colours, view, d, skipJumps, o, &raster);
+                EXPECT_TRUE(one.image() == bands.image())
+                    << "overlays " << withOverlays << ", skipJumps " << skipJumps << ", display " << display;
+            }
+}
+
+TEST(PictureBox, APendingDrawingRunsOnceWhenThePictureIsRead)
+{
+    PictureBox pic;
+    pic.resize(20, 10);
+    pic.setBackColor(0);
+    pic.Cls();
+    const uint64_t cleared = pic.clsCount();
+    int drawn = 0;
+    auto drawing = [&](uint32_t colour) {
+        return [&pic, &drawn, colour] {
+            ++drawn;
+            pic.Cls();
+            pic.PSet(15 * 3, 15 * 4, colour);
+        };
+    };
+    // Ten redraws queued: each counts as drawn, only the last one is.
+    for (uint32_t k = 1; k <= 10; ++k)
+        pic.setPendingDrawing(drawing(k * 0x10));
+    EXPECT_EQ(pic.clsCount(), cleared + 10);
+    EXPECT_TRUE(pic.drawingPending());
+    EXPECT_EQ(drawn, 0);
+    EXPECT_EQ(pic.image().pixel(3, 4), PictureBox::ToQRgb(0xa0));
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(pic.clsCount(), cleared + 10);
+    EXPECT_FALSE(pic.drawingPending());
+    // Drawing straight onto the picture comes after the pending drawing, not under it.
+    pic.setPendingDrawing(drawing(0x20));
+    pic.PSet(15 * 5, 15 * 5, 0xffffff);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(pic.image().pixel(3, 4), PictureBox::ToQRgb(0x20));
+    EXPECT_EQ(pic.image().pixel(5, 5), PictureBox::ToQRgb(0xffffff));
+}

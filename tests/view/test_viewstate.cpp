@@ -52,6 +52,16 @@ TEST_P(Projection, GivesScreenTwips)
     ASSERT_EQ(at.size(), 3u);
     EXPECT_EQ(at.x(1), c.screenX);
     EXPECT_EQ(at.y(1), c.screenY);
+    // From packed map positions, and one axis at a time: the same twips.
+    const std::vector<int32_t> mapXs{0, c.mapX, 0}, mapYs{0, c.mapY, 0};
+    ScreenPositions packed;
+    ProjectSystems(mapXs, mapYs, c.view, 3495.0f, 2535.0f, packed);
+    ASSERT_EQ(packed.size(), 3u);
+    EXPECT_EQ(packed.x(1), c.screenX);
+    EXPECT_EQ(packed.y(1), c.screenY);
+    const ::Projection axis(c.view, 3495.0f, 2535.0f);
+    EXPECT_EQ(axis.x(c.mapX), c.screenX);
+    EXPECT_EQ(axis.y(c.mapY), c.screenY);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesignPicture, Projection, ::testing::ValuesIn(projectionCases),
