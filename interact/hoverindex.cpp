@@ -55,6 +55,8 @@ struct HoverIndex::Best {
 int32_t HoverIndex::Scan(std::span<const int32_t> xs, std::span<const int32_t> ys, double x, double y,
                          double within)
 {
+    // Compare squared distances and take the root only for a candidate that
+    // may be nearer; the result is the same as comparing the roots.
     double best = within;
     double bestSq = within * within * (1 + 1e-12);
     int32_t bestIndex = 0;

@@ -14,7 +14,7 @@ class HoverIndex {
 public:
     // The bare hit test over packed positions: the index of the system nearest
     // to (x, y), the lowest index on a tie, system 0 when none is nearer than
-    // `within`. Compares distances exactly as nav::NearestSystem does.
+    // `within`. nav::NearestSystem is this scan.
     static int32_t Scan(std::span<const int32_t> xs, std::span<const int32_t> ys, double x, double y,
                         double within);
 

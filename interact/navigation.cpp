@@ -1,5 +1,7 @@
 #include "interact/navigation.h"
 
+#include "interact/hoverindex.h"
+
 #include "toolkit/convert.h"
 #include "toolkit/error.h"
 
@@ -10,27 +12,7 @@ namespace nav {
 
 int32_t NearestSystem(const ScreenPositions& positions, double x, double y, double within)
 {
-    // Compare squared distances and take the root only for a candidate that
-    // may be nearer; the result is the same as comparing the roots.
-    double best = within;
-    double bestSq = within * within * (1 + 1e-12);
-    int32_t bestIndex = 0;
-    const int32_t* xs = positions.xs();
-    const int32_t* ys = positions.ys();
-    const size_t n = positions.size();
-    for (size_t i = 0; i < n; ++i) {
-        const double dx = double(xs[i]) - x, dy = double(ys[i]) - y;
-        const double sq = dx * dx + dy * dy;
-        if (sq <= bestSq) {
-            const double d = std::sqrt(sq);
-            if (d < best) {
-                best = d;
-                bestSq = sq;
-                bestIndex = int32_t(i);
-            }
-        }
-    }
-    return bestIndex;
+    return HoverIndex::Scan({positions.xs(), positions.size()}, {positions.ys(), positions.size()}, x, y, within);
 }
 
 int32_t PanOffset(int32_t offset, double delta, double zoom)
