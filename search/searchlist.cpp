@@ -12,29 +12,60 @@
 
 namespace {
 
-// The first eight bytes of the folded text, zero padded, as one number: when
-// two prefixes differ they order the texts as CompareListText does, so a
-// sort compares whole texts only for equal prefixes.
-uint64_t sortPrefix(std::string_view s)
+// A text's place in CompareListText's order, as far as eight bytes tell it:
+// the first eight bytes of the folded text, zero padded, as one number (when
+// two of these differ they order the texts), and for a text whose folded and
+// raw forms both fit in eight bytes, the rest of the order too: the folded
+// length, then the raw bytes and their length for the capitals-first
+// tie-break. Security texts and short names then sort as integers alone, and
+// the sort reads whole texts only for long texts with equal prefixes.
+struct SortKey {
+    uint64_t folded = 0;
+    uint64_t raw = 0;
+    uint8_t foldedLen = 0; // Unknown when the folded text runs past eight bytes
+    uint8_t rawLen = 0;    // Unknown when the text runs past eight bytes
+};
+constexpr uint8_t Unknown = 0xff;
+
+uint64_t packBytes(const unsigned char (&buf)[8])
 {
+    uint64_t v = 0;
+    for (unsigned char c : buf)
+        v = (v << 8) | c;
+    return v;
+}
+
+SortKey sortKey(std::string_view s)
+{
+    SortKey k;
     unsigned char buf[8] = {};
     size_t n = 0, i = 0;
-    while (n < 8 && i < s.size()) {
+    while (n <= 8 && i < s.size()) {
         const unsigned char b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) {
-            buf[n++] = static_cast<unsigned char>(text::LowerAscii(b));
+            if (n < 8)
+                buf[n] = static_cast<unsigned char>(text::LowerAscii(b));
+            ++n;
             ++i;
             continue;
         }
         unsigned char enc[4];
         const int len = text::EncodeUtf8(text::FoldCase(text::DecodeNonAscii(s, i)), enc);
-        for (int k = 0; k < len && n < 8; ++k)
-            buf[n++] = enc[k];
+        for (int e = 0; e < len; ++e, ++n)
+            if (n < 8)
+                buf[n] = enc[e];
     }
-    uint64_t v = 0;
-    for (unsigned char c : buf)
-        v = (v << 8) | c;
-    return v;
+    k.folded = packBytes(buf);
+    if (n > 8 || i < s.size() || s.size() > 8) {
+        k.foldedLen = k.rawLen = Unknown;
+        return k;
+    }
+    k.foldedLen = uint8_t(n);
+    unsigned char raw[8] = {};
+    std::copy(s.begin(), s.end(), raw);
+    k.raw = packBytes(raw);
+    k.rawLen = uint8_t(s.size());
+    return k;
 }
 
 constexpr std::array<int, SearchListModel::ColumnCount> ColumnTwips{1000, 660, 1000, 1000};
@@ -166,16 +197,35 @@ void SearchListModel::Publish()
 void SearchListModel::sortOrder(std::vector<uint32_t>& order) const
 {
     struct Item {
-        uint64_t prefix;
+        uint64_t folded;
+        uint64_t raw;
         uint32_t row;
+        uint8_t foldedLen;
+        uint8_t rawLen;
     };
     const int c = m_sortColumn + 1;
+    // Keys made in stored order, which walks the text buffer front to back.
+    std::vector<SortKey> keys(m_rows.size());
+    for (uint32_t r = 0; r < uint32_t(m_rows.size()); ++r)
+        keys[r] = sortKey(cell(r, c));
     std::vector<Item> items(order.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        items[i] = {sortPrefix(cell(order[i], c)), order[i]};
+    for (size_t i = 0; i < order.size(); ++i) {
+        const SortKey& k = keys[order[i]];
+        items[i] = {k.folded, k.raw, order[i], k.foldedLen, k.rawLen};
+    }
+    keys = {};
     auto less = [this, c](const Item& x, const Item& y) {
-        if (x.prefix != y.prefix)
-            return x.prefix < y.prefix;
+        if (x.folded != y.folded)
+            return x.folded < y.folded;
+        if (x.rawLen != Unknown && y.rawLen != Unknown) {
+            // Both texts whole in their keys: equal padded prefixes, so the
+            // shorter folded text first, then the bytes.
+            if (x.foldedLen != y.foldedLen)
+                return x.foldedLen < y.foldedLen;
+            if (x.raw != y.raw)
+                return x.raw < y.raw;
+            return x.rawLen < y.rawLen;
+        }
         return CompareListText(cell(x.row, c), cell(y.row, c)) < 0;
     };
     if (m_sortDescending)

@@ -131,30 +131,50 @@ TEST(SearchListModel, SortsStablyAndKeepsSortingLaterFills)
     EXPECT_THAT(columnTexts(m, 0), ElementsAre("Aa", "aa", "zz"));
 }
 
-TEST(SearchListModel, SortMatchesTheTextOrderOnLongSharedPrefixes)
+TEST(SearchListModel, SortMatchesThePlainTextOrder)
 {
     // Texts alike in their first bytes, with and without letters beyond ASCII,
     // must come out exactly as a plain stable sort by CompareListText puts them.
-    std::vector<std::string> texts;
+    std::vector<std::string> longTexts;
     const std::vector<std::string> stems = {"Stationary", "STATIONARY", "Station", "Stat\xC3\xA9on", "stat\xC3\x89on",
                                             "St\xC3\xA5tionary", "", "\xE2\x84\xAA" "elvin", "kelvin", "Kelvin",
                                             "St\xE4tion", "Sta\xC3" "tion", "STA\xC3"};
     for (int i = 0; i < 200; ++i)
-        texts.push_back(stems[size_t(i * 7 % int(stems.size()))] + std::string(size_t(i % 3), 'x') +
-                        (i % 4 == 0 ? "" : std::to_string(i % 5)));
+        longTexts.push_back(stems[size_t(i * 7 % int(stems.size()))] + std::string(size_t(i % 3), 'x') +
+                            (i % 4 == 0 ? "" : std::to_string(i % 5)));
+    // Short texts, which sort by their keys alone: securities with many equal
+    // values, case pairs, texts around eight bytes, zero bytes, and texts whose
+    // folded form is longer than their bytes (a malformed byte, the Kelvin sign).
+    std::vector<std::string> shortTexts;
+    const std::vector<std::string> shorts = {"1", "-1", "0", "0.5", "-0.05", "-0.5", "0.4567", "-0.1234", "1", "-1",
+                                             "ab", "AB", "Ab", std::string("ab\0", 3), std::string("ab\0c", 4),
+                                             std::string("\0", 1), "abcdefgh", "ABCDEFGH", "abcdefg", "abcdefghi",
+                                             "abcdefgH", "ABCDEFGHI", "\xE4", "\xE4\xE4\xE4", "\xC3\xA4", "\xC3\x84",
+                                             "\xE2\x84\xAA", "k", "K", "\xE2\x84\xAA" "abcde", "kabcde", "kabcdef",
+                                             "abcdef\xC3\xA4", "ABCDEF\xC3\x84", "abcdefg\xC3\xA4", "\xFF", ""};
+    for (int i = 0; i < 300; ++i)
+        shortTexts.push_back(shorts[size_t(i * 11 % int(shorts.size()))]);
     SearchListModel m;
-    for (bool descending : {false, true}) {
-        std::vector<std::string> expected = texts;
-        std::stable_sort(expected.begin(), expected.end(), [descending](const std::string& a, const std::string& b) {
-            return descending ? CompareListText(b, a) < 0 : CompareListText(a, b) < 0;
-        });
-        m.Clear();
-        for (size_t i = 0; i < texts.size(); ++i)
-            m.AddRow("k" + std::to_string(i), {texts[i], "", "", ""});
-        m.Publish();
-        m.Sort(0, descending);
-        EXPECT_EQ(columnTexts(m, 0), expected) << "descending " << descending;
-    }
+    for (const std::vector<std::string>* texts : {&longTexts, &shortTexts})
+        for (bool descending : {false, true}) {
+            std::vector<size_t> expected(texts->size());
+            for (size_t i = 0; i < expected.size(); ++i)
+                expected[i] = i;
+            std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) {
+                const std::string &x = (*texts)[a], &y = (*texts)[b];
+                return descending ? CompareListText(y, x) < 0 : CompareListText(x, y) < 0;
+            });
+            std::vector<std::string> expectedKeys;
+            for (size_t i : expected)
+                expectedKeys.push_back("k" + std::to_string(i));
+            m.Clear();
+            for (size_t i = 0; i < texts->size(); ++i)
+                m.AddRow("k" + std::to_string(i), {(*texts)[i], "", "", ""});
+            m.Publish();
+            m.Sort(0, descending);
+            // The keys tell equal texts apart: their order must be stable too.
+            EXPECT_EQ(keys(m), expectedKeys) << "descending " << descending;
+        }
 }
 
 TEST(SearchListView, ReportColumnsAndBehaviour)
