@@ -108,7 +108,7 @@ std::vector<std::pair<float, float>> pointers(const ScreenPositions& at, double 
             out.emplace_back(float(at.x(s) + 7), float(at.y(s) - 5));
     }
     while (out.size() < 256)
-        out.emplace_back(float(rng() % int(w)), float(rng() % int(h)));
+        out.emplace_back(float(rng() % unsigned(w)), float(rng() % unsigned(h)));
     return out;
 }
 

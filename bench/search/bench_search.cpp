@@ -142,7 +142,7 @@ struct World {
             for (char& c : lower)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
             std::unordered_set<std::string> seen;
-            for (size_t len : {2, 3})
+            for (size_t len : {size_t(2), size_t(3)})
                 for (size_t i = 0; i + len <= lower.size(); ++i) {
                     const std::string g = lower.substr(i, len);
                     if (std::all_of(g.begin(), g.end(), [](char c) { return c >= 'a' && c <= 'z'; }))

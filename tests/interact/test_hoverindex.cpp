@@ -127,7 +127,7 @@ TEST(HoverIndex, AnswersAsTheScanOnRandomMaps)
             std::vector<std::pair<double, double>> pointers;
             for (int k = 0; k < 150; ++k) {
                 // Mostly on the picture as the pointer reports it (single precision), some off it.
-                pointers.emplace_back(double(float(uniform(rng, 0, int64_t(PicW)) + 0.25 * double(rng() % 4))),
+                pointers.emplace_back(double(float(double(uniform(rng, 0, int64_t(PicW))) + 0.25 * double(rng() % 4))),
                                       double(float(uniform(rng, 0, int64_t(PicH)))));
                 pointers.emplace_back(double(uniform(rng, -200000, 200000)) + 0.5,
                                       double(uniform(rng, -200000, 200000)));
