@@ -1,12 +1,11 @@
 #pragma once
-// The hover hit test over packed screen positions (twips), answered from a
-// grid that is rebuilt after each projection instead of a scan of every system.
+// The hover hit test over packed screen positions (twips): the bare scan, and
+// an index of map-unit blocks that answers the same without reading every system.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-class WorkerPool;
 class ScreenPositions;
 struct Projection;
 
@@ -18,39 +17,9 @@ public:
     static int32_t Scan(std::span<const int32_t> xs, std::span<const int32_t> ys, double x, double y,
                         double within);
 
-    // Sorts the positions into cells of a grid over the picture (width and
-    // height in twips) widened by its width on every side; positions beyond
-    // that lie in one overflow list, which a pointer on the picture never
-    // needs when `within` is at most the width. O(n); keeps its buffers, so a
-    // rebuild at the same size does not allocate. The index reads the arrays
-    // when answering: they must stay as they are until the next Build. With a
-    // pool, every worker sorts a slice (at most MaxParts workers).
-    void Build(std::span<const int32_t> xs, std::span<const int32_t> ys, double pictureWidth,
-               double pictureHeight, WorkerPool* pool = nullptr);
-    static constexpr unsigned MaxParts = 64;
-
-    // The same answer as Scan over the positions last given to Build, for any
-    // (x, y) and `within`.
-    int32_t Nearest(double x, double y, double within) const;
-
-    size_t size() const { return m_entries.size(); }
-
 private:
     friend class MapHoverIndex;
     struct Best;
-    void scanCell(size_t cell, Best& best) const;
-
-    // Cells are squares of 2^m_shift twips; cell (i, j) holds the positions
-    // with x in [m_x0 + i*size, m_x0 + (i+1)*size), likewise y; row-major.
-    int64_t m_x0 = 0, m_y0 = 0;
-    int m_shift = 0;
-    int64_t m_cols = 0, m_rows = 0;
-    // Start of each cell's entries, then of the overflow list, then the end.
-    std::vector<uint32_t> m_start = std::vector<uint32_t>(2, 0);
-    std::vector<uint32_t> m_cursors; // build scratch: per worker, where its next entry of a bucket goes
-    std::vector<int32_t> m_entries; // system indices, by cell
-    const int32_t* m_xs = nullptr;
-    const int32_t* m_ys = nullptr;
 };
 
 // The same hit test from a grid in map units, built once per catalogue, so a
