@@ -79,6 +79,9 @@ public:
     }
 };
 
+// The View frame's grid columns (twips, in the frame).
+constexpr double ViewLeft = 120, ViewRight = 1215, ViewHalf = 1020, ViewWhole = 2115;
+
 } // namespace
 
 frmMain::frmMain(MapData& mapData, LoadRunner& loads, std::function<void()> onUnload, QWidget* parent)
@@ -303,15 +306,33 @@ void frmMain::layoutRouteTab(float tabHeight)
 
 void frmMain::createViewFrame()
 {
-    // In the free space under the Jumps frame; the controls of the tabs stay where they are.
+    // In the free space under the Jumps frame, down to the foot of the tab; the
+    // controls of the tabs stay where they are. A compact grid (twips, in the
+    // frame): buttons two to a row with short captions, their full names in
+    // the tooltips, then the check boxes, the short ones two to a row.
+    //   270   Fit map          | Centre
+    //   630   Find…            | Open map…
+    //   990   Save picture…    | (free)
+    //   1380  Follow selection
+    //   1665  Names            | Density
+    //   1950  Mark search results
+    //   2235  High contrast
     QWidget* display = ssTabProperty->page(0);
-    QGroupBox* frame = frmViewSetting = place(new QGroupBox(QStringLiteral("View"), display), 60, 4020, 2355, 2055);
+    QGroupBox* frame = frmViewSetting = place(new QGroupBox(QStringLiteral("View"), display), 60, 4020, 2355, 2595);
     ViewControls& v = m_viewControls;
-    v.cmdFitMap = place(new QPushButton(QStringLiteral("Fit map"), frame), 120, 300, 2115, 315);
-    v.cmdCentreSelection = place(new QPushButton(QStringLiteral("Centre selection"), frame), 120, 660, 2115, 315);
-    v.chkFollowSelection = place(new QCheckBox(QStringLiteral("Follow selection"), frame), 120, 1050, 2115, 255);
-    v.chkNames = place(new QCheckBox(QStringLiteral("Names"), frame), 120, 1350, 2115, 255);
-    v.cmdSavePicture = place(new QPushButton(QStringLiteral("Save picture\u2026"), frame), 120, 1650, 2115, 315);
+    v.cmdFitMap = place(new QPushButton(QStringLiteral("Fit map"), frame), ViewLeft, 270, ViewHalf, 315);
+    v.cmdCentreSelection = place(new QPushButton(QStringLiteral("Centre"), frame), ViewRight, 270, ViewHalf, 315);
+    v.cmdCentreSelection->setToolTip(QStringLiteral("Centre selection"));
+    v.cmdSavePicture = place(new QPushButton(QStringLiteral("Save picture\u2026"), frame), ViewLeft, 990, ViewHalf, 315);
+    v.chkFollowSelection = place(new QCheckBox(QStringLiteral("Follow selection"), frame), ViewLeft, 1380, ViewWhole, 255);
+    v.chkNames = place(new QCheckBox(QStringLiteral("Names"), frame), ViewLeft, 1665, ViewHalf, 255);
+    const std::pair<const char*, QWidget*> named[] = {
+        {"frmViewSetting", frmViewSetting},       {"cmdFitMap", v.cmdFitMap},
+        {"cmdCentreSelection", v.cmdCentreSelection}, {"cmdSavePicture", v.cmdSavePicture},
+        {"chkFollowSelection", v.chkFollowSelection}, {"chkNames", v.chkNames},
+    };
+    for (const auto& [name, control] : named)
+        control->setObjectName(QLatin1String(name));
     m_viewPanel = new ViewPanel(m_data, *m_map, v, this);
 }
 

@@ -12,8 +12,8 @@ const QColor SelectYellow(255, 255, 0);
 
 // The View frame on the Display tab, and its controls in it (twips).
 constexpr std::array<int, 2> ViewFrame{60, 4020};
-constexpr std::array<int, 2> FitMapButton{120, 300};
-constexpr std::array<int, 2> NamesCheck{120, 1350};
+constexpr std::array<int, 2> FitMapButton{120, 270};
+constexpr std::array<int, 2> NamesCheck{120, 1665};
 
 class ViewTest : public StarMapSession {
 protected:

@@ -9,6 +9,7 @@
 #include "view/colors.h"
 #include "tests/fixtures/printing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -135,6 +136,14 @@ TEST_F(ViewPanelTest, TheFrameSitsBelowTheJumpsFrameWithItsOptionsCleared)
     for (QWidget* w : std::initializer_list<QWidget*>{v->cmdFitMap, v->cmdCentreSelection, v->chkFollowSelection,
                                                       v->chkNames, v->cmdSavePicture})
         EXPECT_TRUE(frame->rect().contains(w->geometry())) << w->metaObject()->className();
+    // Every control of the grid shows its whole caption and overlaps no other.
+    const auto controls = frame->findChildren<QAbstractButton*>();
+    for (const QAbstractButton* w : controls) {
+        EXPECT_LE(w->sizeHint().width(), w->width()) << w->text().toStdString();
+        for (const QAbstractButton* other : controls)
+            EXPECT_TRUE(w == other || !w->geometry().intersects(other->geometry()))
+                << w->text().toStdString() << " over " << other->text().toStdString();
+    }
 }
 
 // A notch zooms by 1.25 about the pointer: the star under it stays within a
