@@ -312,7 +312,7 @@ void frmMain::createViewFrame()
     // the tooltips, then the check boxes, the short ones two to a row.
     //   270   Fit map          | Centre
     //   630   Find…            | Open map…
-    //   990   Save picture…    | (free)
+    //   990   Save picture…
     //   1380  Follow selection
     //   1665  Names            | Density
     //   1950  Mark search results
@@ -323,7 +323,7 @@ void frmMain::createViewFrame()
     v.cmdFitMap = place(new QPushButton(QStringLiteral("Fit map"), frame), ViewLeft, 270, ViewHalf, 315);
     v.cmdCentreSelection = place(new QPushButton(QStringLiteral("Centre"), frame), ViewRight, 270, ViewHalf, 315);
     v.cmdCentreSelection->setToolTip(QStringLiteral("Centre selection"));
-    v.cmdSavePicture = place(new QPushButton(QStringLiteral("Save picture\u2026"), frame), ViewLeft, 990, ViewHalf, 315);
+    v.cmdSavePicture = place(new QPushButton(QStringLiteral("Save picture\u2026"), frame), ViewLeft, 990, ViewWhole, 315);
     v.chkFollowSelection = place(new QCheckBox(QStringLiteral("Follow selection"), frame), ViewLeft, 1380, ViewWhole, 255);
     v.chkNames = place(new QCheckBox(QStringLiteral("Names"), frame), ViewLeft, 1665, ViewHalf, 255);
     const std::pair<const char*, QWidget*> named[] = {

@@ -11,6 +11,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
+#include <QStyle>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTest>
@@ -139,7 +141,12 @@ TEST_F(ViewPanelTest, TheFrameSitsBelowTheJumpsFrameWithItsOptionsCleared)
     // Every control of the grid shows its whole caption and overlaps no other.
     const auto controls = frame->findChildren<QAbstractButton*>();
     for (const QAbstractButton* w : controls) {
-        EXPECT_LE(w->sizeHint().width(), w->width()) << w->text().toStdString();
+        // A push button's size hint has a minimum width of its own; its caption is what must fit.
+        const int needed = qobject_cast<const QPushButton*>(w)
+                               ? w->fontMetrics().horizontalAdvance(w->text()) +
+                                     2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin) + 4
+                               : w->sizeHint().width();
+        EXPECT_LE(needed, w->width()) << w->text().toStdString();
         for (const QAbstractButton* other : controls)
             EXPECT_TRUE(w == other || !w->geometry().intersects(other->geometry()))
                 << w->text().toStdString() << " over " << other->text().toStdString();
