@@ -149,6 +149,9 @@ void DrawMap(PictureBox& pic, const std::vector<SolarSystem>& systems, const Scr
         scene.starColours = stars;
         raster->bands().Draw(pic.image(), scene);
     }
+    for (const auto& mark : overlays.marks)
+        if (mark)
+            mark(pic, positions);
     if (overlays.overStars)
         overlays.overStars(pic, positions, skipJumps);
     pic.changed();

@@ -23,6 +23,9 @@ struct MapDisplay {
 struct MapOverlays {
     // After the jumps (also on stars-only redraws), before the stars.
     std::function<void(PictureBox&, const ScreenPositions&)> underStars;
+    // After the stars and before `overStars`, in order: rings that mark sets
+    // of systems (found ones, reachable ones). Each owner appends its own.
+    std::vector<std::function<void(PictureBox&, const ScreenPositions&)>> marks;
     // After the stars; `skipJumps` tells a stars-only redraw (a drag step).
     std::function<void(PictureBox&, const ScreenPositions&, bool skipJumps)> overStars;
 };
