@@ -2,6 +2,7 @@
 
 #include "tools/csvreader.h"
 #include "tools/importer.h"
+#include "tools/interrupted.h"
 
 #include <cmath>
 #include <cstdio>
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
     if (options.outputPath.empty())
         return usageError("no output file given (-o FILE)");
 
+    mapmaker::removeTemporaryOnInterrupt();
     TerminalProgress progress;
     options.progress = [&](std::string_view step, double fraction) { progress(step, fraction); };
     try {

@@ -12,11 +12,15 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mapmaker {
 
@@ -27,22 +31,75 @@ constexpr double DefaultSecurity = 0, DefaultLuminosity = 1;
 // Progress is told once per this many rows.
 constexpr size_t ProgressEvery = 1 << 16;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(path + ": cannot open: " + std::strerror(errno));
-    std::string text;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        text.resize(size_t(size));
-        in.read(text.data(), size);
+std::string errnoText() { return std::strerror(errno); }
+
+// An input held open from the start, so that the checks and the reading see
+// the same file.
+class InputFile {
+public:
+    // Opens without blocking (a FIFO with no writer would hang an open) and
+    // refuses anything but a regular file before a byte is read.
+    explicit InputFile(std::string path) : m_path(std::move(path))
+    {
+        m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0)
+            throw std::runtime_error(m_path + ": cannot open: " + errnoText());
+        if (::fstat(m_fd, &m_stat) != 0) {
+            const std::string why = errnoText();
+            ::close(m_fd);
+            throw std::runtime_error(m_path + ": cannot open: " + why);
+        }
+        if (!S_ISREG(m_stat.st_mode)) {
+            ::close(m_fd);
+            throw std::runtime_error(m_path + ": not a regular file");
+        }
     }
-    if (!in)
-        throw std::runtime_error(path + ": cannot read: " + std::strerror(errno));
-    return text;
+    ~InputFile() { ::close(m_fd); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    const std::string& path() const { return m_path; }
+    bool isFile(const struct stat& other) const
+    {
+        return other.st_dev == m_stat.st_dev && other.st_ino == m_stat.st_ino;
+    }
+
+    // The whole text; a file that grows or shrinks meanwhile is read as it ends up.
+    std::string read() const
+    {
+        std::string text;
+        text.resize(m_stat.st_size > 0 ? size_t(m_stat.st_size) : 0);
+        size_t got = 0;
+        for (;;) {
+            if (got == text.size())
+                text.resize(std::max<size_t>(text.size() * 2, 1 << 16));
+            const ssize_t n = ::read(m_fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw std::runtime_error(m_path + ": cannot read: " + errnoText());
+            if (n == 0)
+                break;
+            got += size_t(n);
+        }
+        text.resize(got);
+        return text;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    struct stat m_stat {};
+};
+
+// Writing the map over one of its own inputs would lose the input: refused
+// whatever the spelling (links, "./", another name of the same file).
+void refuseOutputOverInput(const std::string& output, const InputFile& input, std::string_view what)
+{
+    struct stat st {};
+    if (::stat(output.c_str(), &st) == 0 && input.isFile(st))
+        throw std::runtime_error(output + ": the output is the same file as the " + std::string(what) +
+                                 "; write the map to another file");
 }
 
 uint64_t idKey(int32_t id) { return uint64_t(uint32_t(id)); }
@@ -310,9 +367,18 @@ void writeLinks(MapWriter& out, const ImportedMap& map, const std::vector<Place>
 
 ImportSummary importMap(const ImportOptions& options)
 {
+    // Every check that needs no reading comes before any reading.
+    const InputFile systemsFile(options.systemsPath);
+    std::optional<InputFile> jumpsFile;
+    if (!options.jumpsPath.empty())
+        jumpsFile.emplace(options.jumpsPath);
+    refuseOutputOverInput(options.outputPath, systemsFile, "systems table");
+    if (jumpsFile)
+        refuseOutputOverInput(options.outputPath, *jumpsFile, "links table");
+
     ImportedMap map;
     FlatMap<uint32_t> indexOf;
-    CsvReader systems(options.systemsPath, readFile(options.systemsPath));
+    CsvReader systems(options.systemsPath, systemsFile.read());
     readSystems(systems, map, indexOf, options);
     const std::vector<Place> places = placesOf(map);
     MapWriter out(options.outputPath);
@@ -321,9 +387,9 @@ ImportSummary importMap(const ImportOptions& options)
     alongside([&] { writePlaces(out, map, places, options.yDown); },
               [&] {
                   // The jumps' text is dropped once read; the systems' backs the names until written.
-                  if (options.jumpsPath.empty())
+                  if (!jumpsFile)
                       return;
-                  CsvReader jumps(options.jumpsPath, readFile(options.jumpsPath));
+                  CsvReader jumps(options.jumpsPath, jumpsFile->read());
                   readJumps(jumps, map, SystemIndex(map.systems, indexOf), options);
               });
     writeLinks(out, map, places, options);

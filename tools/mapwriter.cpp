@@ -1,10 +1,20 @@
 #include "tools/mapwriter.h"
 
+#include "tools/interrupted.h"
 #include "tools/mapschema.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <utility>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 
 namespace mapmaker {
 
@@ -36,12 +46,60 @@ void stepRow(sqlite3* db, sqlite3_stmt* st)
         throw std::runtime_error(std::string("insert failed: ") + sqlite3_errmsg(db));
 }
 
+// Holds off the interrupt signals for a scope, so that a file made in it
+// is always known to the handlers that remove it.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&set, sig);
+        pthread_sigmask(SIG_BLOCK, &set, &m_old);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_old, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t m_old;
+};
+
+// A new file beside the target, under a name nothing had: made with O_EXCL,
+// so a file of the user's that happens to bear such a name is never touched.
+std::string createTemporary(const std::string& path, bool& claimed)
+{
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".part-%08x", unsigned(rd()));
+        std::string name = path + suffix;
+        const SignalsHeld held;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            claimed = InterruptedCleanup::claim(name);
+            return name;
+        }
+        if (errno != EEXIST)
+            throw std::runtime_error("cannot create " + name + ": " + std::strerror(errno));
+    }
+    throw std::runtime_error("cannot create a temporary file beside " + path + ": every name tried was taken");
+}
+
 } // namespace
 
-MapWriter::MapWriter(std::string path) : m_path(std::move(path)), m_temporary(m_path + ".part")
+MapWriter::MapWriter(std::string path) : m_path(std::move(path)), m_temporary(createTemporary(m_path, m_claimed))
 {
-    m_db = openNew(m_temporary);
     try {
+        // The file exists and is empty, which SQLite takes as a new database.
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(m_temporary.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        m_db.reset(raw);
+        if (rc != SQLITE_OK)
+            throw std::runtime_error("cannot create " + m_temporary + ": " +
+                                     (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
         // One transaction into a file nobody reads yet: no journal, no syncs.
         execOrThrow(m_db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; "
                                 "PRAGMA cache_size=-65536; BEGIN");
@@ -55,7 +113,7 @@ MapWriter::MapWriter(std::string path) : m_path(std::move(path)), m_temporary(m_
     } catch (...) {
         finalizeStatements();
         m_db.reset();
-        removeDatabaseFiles(m_temporary);
+        removeTemporary();
         throw;
     }
 }
@@ -66,7 +124,22 @@ MapWriter::~MapWriter()
         return;
     finalizeStatements();
     m_db.reset();
-    removeDatabaseFiles(m_temporary);
+    removeTemporary();
+}
+
+void MapWriter::removeTemporary()
+{
+    // Only the file this writer made: with the journal off SQLite adds none beside it.
+    std::error_code ec;
+    std::filesystem::remove(m_temporary, ec);
+    releaseCleanup();
+}
+
+void MapWriter::releaseCleanup()
+{
+    if (m_claimed)
+        InterruptedCleanup::release();
+    m_claimed = false;
 }
 
 void MapWriter::finalizeStatements()
@@ -151,7 +224,7 @@ void MapWriter::commit()
     } catch (...) {
         finalizeStatements();
         m_db.reset();
-        removeDatabaseFiles(m_temporary);
+        removeTemporary();
         throw;
     }
     // A journal left from an earlier writer of the target would be replayed
@@ -160,9 +233,10 @@ void MapWriter::commit()
     std::error_code ec;
     std::filesystem::rename(m_temporary, m_path, ec);
     if (ec) {
-        removeDatabaseFiles(m_temporary);
+        removeTemporary();
         throw std::runtime_error("cannot rename " + m_temporary + " to " + m_path + ": " + ec.message());
     }
+    releaseCleanup();
 }
 
 } // namespace mapmaker

@@ -21,7 +21,8 @@ struct SystemPlace {
 
 class MapWriter {
 public:
-    // Starts `path`.part, replacing any such leftover. Throws std::runtime_error.
+    // Starts a new temporary file beside `path` ("`path`.part-" and a unique
+    // suffix), never replacing a file already there. Throws std::runtime_error.
     explicit MapWriter(std::string path);
     ~MapWriter();
     MapWriter(const MapWriter&) = delete;
@@ -44,7 +45,10 @@ private:
     void addJump(const SystemPlace& from, const SystemPlace& to);
     void flushJumps();
     void finalizeStatements();
+    void removeTemporary();
+    void releaseCleanup();
 
+    bool m_claimed = false; // the interrupt handlers know the temporary file
     std::string m_path, m_temporary;
     SqliteDb m_db;
     SqliteStmt m_region, m_constellation, m_system, m_jump, m_jumpBatch;

@@ -1,5 +1,6 @@
 // starmap-mkmap: writes an invented map database for trying the viewer.
 
+#include "tools/interrupted.h"
 #include "tools/mapmaker.h"
 
 #include <charconv>
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     }
     if (output.empty()) return usageError("no output file given (-o FILE)");
 
+    mapmaker::removeTemporaryOnInterrupt();
     try {
         const mapmaker::GenerateSummary s = mapmaker::generateMap(output, options);
         std::printf("%s: %lld systems, %lld constellations, %lld regions, %lld jump rows\n",

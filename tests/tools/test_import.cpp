@@ -10,18 +10,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
-#ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
-#endif
+#include <unistd.h>
 
 namespace {
 
@@ -50,12 +54,12 @@ std::set<std::string> filesIn(const TempDir& dir)
 
 // Writes the tables into `dir` and imports them into map.mdb there.
 mapmaker::ImportSummary import(const TempDir& dir, std::string_view systems, const char* jumps = nullptr,
-                               bool yDown = false)
+                               bool yDown = false, const char* output = "map.mdb")
 {
     writeFile(dir.file("systems.csv"), systems);
     mapmaker::ImportOptions options;
     options.systemsPath = dir.file("systems.csv");
-    options.outputPath = dir.file("map.mdb");
+    options.outputPath = dir.file(output);
     options.yDown = yDown;
     if (jumps) {
         writeFile(dir.file("jumps.csv"), jumps);
@@ -74,6 +78,7 @@ TEST(ImportErrors, NameFileLineAndColumnAndWriteNothing)
         const char* systems;
         const char* jumps; // nullptr: no links table
         std::string expected; // "file:line:column: message", file without its folder
+        const char* output = "map.mdb";
     };
     const char* const good = "id,name,x,y\n1,A,0,0\n2,B,1,1\n";
     const std::vector<Case> cases = {
@@ -106,24 +111,80 @@ TEST(ImportErrors, NameFileLineAndColumnAndWriteNothing)
         // Columns count characters, not bytes; a quoted line break moves the lines on.
         {"id,name,x,y\n1,Ærø,zz,0\n", nullptr, "systems.csv:2:7: x: 'zz' is not a number"},
         {"id,name,x,y\n1,\"A\nB\",0,0\n2,C,zz,0\n", nullptr, "systems.csv:4:5: x: 'zz' is not a number"},
+        // The output is one of the inputs, however spelled: refused before anything is read.
+        {good, nullptr, "systems.csv: the output is the same file as the systems table; write the map to another file",
+         "systems.csv"},
+        {good, "from,to\n1,2\n",
+         "./jumps.csv: the output is the same file as the links table; write the map to another file", "./jumps.csv"},
+        {"id,name,x,y\n1,A,zz,0\n", nullptr,
+         "systems.csv: the output is the same file as the systems table; write the map to another file",
+         "systems.csv"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         TempDir dir;
         writeFile(dir.file("map.mdb"), "an earlier map");
+        // A file of the user's that bears the name a temporary file once had.
+        writeFile(dir.file("map.mdb.part"), "the user's own file");
         try {
-            import(dir, c.systems, c.jumps);
+            import(dir, c.systems, c.jumps, false, c.output);
             ADD_FAILURE() << "no error";
-        } catch (const mapmaker::CsvError& e) {
+        } catch (const std::exception& e) {
             EXPECT_EQ(e.what(), (dir.path() / c.expected).string());
         }
-        // The earlier file is untouched and nothing else was left behind.
+        // The earlier files are untouched and nothing else was left behind.
         EXPECT_EQ(readFile(dir.file("map.mdb")), "an earlier map");
-        std::set<std::string> expectedFiles{"map.mdb", "systems.csv"};
+        EXPECT_EQ(readFile(dir.file("map.mdb.part")), "the user's own file");
+        EXPECT_EQ(readFile(dir.file("systems.csv")), c.systems);
+        if (c.jumps) {
+            EXPECT_EQ(readFile(dir.file("jumps.csv")), c.jumps);
+        }
+        std::set<std::string> expectedFiles{"map.mdb", "map.mdb.part", "systems.csv"};
         if (c.jumps)
             expectedFiles.insert("jumps.csv");
         EXPECT_EQ(filesIn(dir), expectedFiles);
     }
+}
+
+// ------------------------------------------------------------ files
+
+TEST(ImportFiles, AFileNamedLikeTheTemporaryOneIsNeverTouched)
+{
+    TempDir dir;
+    const std::string table = "id,name,x,y\n1,A,0,0\n2,B,1,1\n";
+    writeFile(dir.file("map.mdb.part"), table);
+    mapmaker::ImportOptions options;
+    options.systemsPath = dir.file("map.mdb.part");
+    options.outputPath = dir.file("map.mdb");
+    EXPECT_EQ(mapmaker::importMap(options).systems, 2);
+    EXPECT_EQ(readFile(dir.file("map.mdb.part")), table);
+    EXPECT_EQ(Db(dir.file("map.mdb")).count("SELECT COUNT(*) FROM solarsystems"), 2);
+    EXPECT_EQ(filesIn(dir), (std::set<std::string>{"map.mdb", "map.mdb.part"}));
+}
+
+TEST(ImportFiles, InputsThatAreNotRegularFilesAreRefusedAtOnce)
+{
+    for (const bool fifo : {true, false})
+        for (const bool asJumps : {false, true}) {
+            SCOPED_TRACE(std::string(fifo ? "FIFO" : "folder") + (asJumps ? " as links" : " as systems"));
+            TempDir dir;
+            writeFile(dir.file("s.csv"), "id,name,x,y\n1,A,0,0\n");
+            writeFile(dir.file("j.csv"), "from,to\n1,1\n");
+            const std::string odd = dir.file("odd");
+            // A FIFO with no writer would hang a plain open or read.
+            ASSERT_TRUE(fifo ? ::mkfifo(odd.c_str(), 0600) == 0 : std::filesystem::create_directory(odd));
+            mapmaker::ImportOptions options;
+            options.systemsPath = asJumps ? dir.file("s.csv") : odd;
+            options.jumpsPath = asJumps ? odd : dir.file("j.csv");
+            options.outputPath = dir.file("map.mdb");
+            try {
+                mapmaker::importMap(options);
+                ADD_FAILURE() << "no error";
+            } catch (const std::exception& e) {
+                EXPECT_EQ(std::string(e.what()), odd + ": not a regular file");
+            }
+            EXPECT_EQ(filesIn(dir), (std::set<std::string>{"j.csv", "odd", "s.csv"}));
+        }
 }
 
 // ------------------------------------------------------------ formats
@@ -348,11 +409,7 @@ RunResult run(const TempDir& dir, const std::string& args, const std::string& pr
     const std::string cmd = "\"" + program + "\" " + args + " >\"" + dir.file("out.txt") +
                             "\" 2>\"" + dir.file("err.txt") + "\"";
     const int status = std::system(cmd.c_str());
-#ifdef _WIN32
-    const int code = status;
-#else
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
     RunResult r{code, readFile(dir.file("out.txt")), readFile(dir.file("err.txt"))};
     std::filesystem::remove(dir.file("out.txt"));
     std::filesystem::remove(dir.file("err.txt"));
@@ -412,6 +469,70 @@ TEST(ImportCommand, FailuresExitWithOneAndLeaveTheOutputAlone)
     const RunResult r = run(dir, "--systems \"" + dir.file("s.csv") + "\" -o \"" + dir.file("no/such/map.mdb") + "\"");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(filesIn(dir), (std::set<std::string>{"map.mdb", "s.csv"}));
+}
+
+TEST(ImportCommand, TheOutputMayNotBeAnotherNameOfAnInput)
+{
+    TempDir dir;
+    const std::string table = "id,name,x,y\n1,A,0,0\n";
+    writeFile(dir.file("s.csv"), table);
+    std::filesystem::create_hard_link(dir.file("s.csv"), dir.file("map.mdb"));
+    const RunResult r = run(dir, "--systems \"" + dir.file("s.csv") + "\" -o \"" + dir.file("map.mdb") + "\"");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "starmap-import: " + dir.file("map.mdb") +
+                         ": the output is the same file as the systems table; write the map to another file\n");
+    EXPECT_EQ(readFile(dir.file("s.csv")), table);
+    EXPECT_EQ(filesIn(dir), (std::set<std::string>{"map.mdb", "s.csv"}));
+}
+
+TEST(ImportCommand, AnInterruptedImportRemovesItsTemporaryFileAndKeepsTheOldMap)
+{
+    // Big enough that the import is still writing when the signal comes.
+    std::string systems = "id,name,x,y\n", jumps = "from,to\n";
+    for (int i = 0; i < 300000; ++i) {
+        systems += std::to_string(i) + ",S" + std::to_string(i) + "," + std::to_string(i % 977) + "," +
+                   std::to_string(i / 977) + "\n";
+        jumps += std::to_string(i) + "," + std::to_string(int64_t(i) * 7919 % 300000) + "\n";
+    }
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        TempDir dir;
+        writeFile(dir.file("s.csv"), systems);
+        writeFile(dir.file("j.csv"), jumps);
+        writeFile(dir.file("map.mdb"), "an earlier map");
+        const std::string s = dir.file("s.csv"), j = dir.file("j.csv"), o = dir.file("map.mdb");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // As from a terminal, whatever this test runner ignores.
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+            ::execl(IMPORT_EXE, IMPORT_EXE, "--systems", s.c_str(), "--jumps", j.c_str(), "-o", o.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        bool seen = false;
+        int status = 0;
+        for (int tries = 0; tries < 60000 && !seen; ++tries) {
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                seen = seen || e.path().filename().string().starts_with("map.mdb.part");
+            if (!seen && ::waitpid(child, &status, WNOHANG) == child)
+                break;
+            if (!seen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!seen) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            GTEST_SKIP() << "the import ended before its temporary file was seen";
+        }
+        ::kill(child, sig);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        // Ended by the signal itself, as a caller expects of an interrupted program.
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_EQ(readFile(o), "an earlier map");
+        EXPECT_EQ(filesIn(dir), (std::set<std::string>{"j.csv", "map.mdb", "s.csv"}));
+    }
 }
 
 TEST(ImportCommand, BadArgumentsExitWithTwoAndHelpWithZero)
