@@ -305,7 +305,11 @@ public:
         m_midX = minX / 2 + maxX / 2;
         m_midY = minY / 2 + maxY / 2;
         const double half = std::max(maxX / 2 - minX / 2, maxY / 2 - minY / 2);
-        m_scale = half > 0 ? MapHalfWidth / half : 0;
+        // A spread so small that the scale overflows (below about 1e-290)
+        // is taken as no spread: every system at the middle, as when all
+        // coordinates are equal. An infinite scale would write NaN.
+        const double scale = half > 0 ? MapHalfWidth / half : 0;
+        m_scale = std::isfinite(scale) ? scale : 0;
     }
 
     double x(double v) const { return fit((v - m_midX) * m_scale); }

@@ -298,6 +298,32 @@ TEST(ImportScaling, AnyRangeLandsInsideTheMap)
     }
 }
 
+TEST(ImportScaling, ASpreadTooSmallToScaleIsNoSpread)
+{
+    struct Case {
+        const char *a, *b;     // "x,y" of the two systems
+        double ax, az, bx, bz; // where they land
+    };
+    const std::vector<Case> cases = {
+        {"0,0", "0,1e-300", 0, 0, 0, 0},
+        {"0,0", "1e-300,0", 0, 0, 0, 0},
+        {"-1e-300,-1e-300", "1e-300,1e-300", 0, 0, 0, 0},
+        {"0,0", "5e-324,0", 0, 0, 0, 0},
+        // Still just scalable: the two ends of the map.
+        {"0,0", "1e-290,0", -5e17, 0, 5e17, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b);
+        TempDir dir;
+        import(dir, std::string("id,name,x,y\n1,A,") + c.a + "\n2,B," + c.b + "\n");
+        // NULL would read back as 0: the type shows that real numbers were written.
+        Db db(dir.file("map.mdb"));
+        EXPECT_EQ(db.rows("SELECT DISTINCT typeof(x), typeof(z) FROM solarsystems"), (std::vector<Row>{{"real", "real"}}));
+        using P = std::vector<std::pair<double, double>>;
+        EXPECT_EQ(positions(dir.file("map.mdb")), (P{{c.ax, c.az}, {c.bx, c.bz}}));
+    }
+}
+
 // ------------------------------------------------------------ links
 
 TEST(ImportLinks, StoredBothWaysOnceWithSelfLoopsSkipped)
