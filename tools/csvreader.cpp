@@ -1,6 +1,7 @@
 #include "tools/csvreader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace mapmaker {
 
@@ -12,6 +13,37 @@ CsvError::CsvError(const std::string& file, size_t line, size_t column, const st
 }
 
 namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `s`, or 0.
+size_t utf8Length(std::string_view s)
+{
+    const auto c = static_cast<unsigned char>(s[0]);
+    const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || n > s.size())
+        return 0;
+    uint32_t cp = n == 1 ? c : c & (0x7Fu >> n);
+    for (size_t k = 1; k < n; ++k) {
+        const auto cc = static_cast<unsigned char>(s[k]);
+        if ((cc & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    static constexpr uint32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < Least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+void appendEscaped(std::string& out, std::string_view bytes)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        out += "\\x";
+        out += Hex[u >> 4];
+        out += Hex[u & 0xF];
+    }
+}
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -43,6 +75,28 @@ char detectDelimiter(std::string_view text)
 }
 
 } // namespace
+
+std::string quotedForMessage(std::string_view text)
+{
+    std::string out;
+    size_t pos = 0;
+    for (size_t shown = 0; pos < text.size() && shown < QuotedLength; ++shown) {
+        const size_t n = utf8Length(text.substr(pos));
+        const std::string_view one = text.substr(pos, n == 0 ? 1 : n);
+        const auto first = static_cast<unsigned char>(one[0]);
+        // C0 controls, DEL, and the C1 controls U+0080..U+009F (C2 80..C2 9F).
+        const bool control = first < 0x20 || first == 0x7F ||
+                             (n == 2 && first == 0xC2 && static_cast<unsigned char>(one[1]) < 0xA0);
+        if (n == 0 || control)
+            appendEscaped(out, one);
+        else
+            out += one;
+        pos += one.size();
+    }
+    if (pos < text.size())
+        out += "\u2026";
+    return out;
+}
 
 CsvReader::CsvReader(std::string file, std::string text) : m_file(std::move(file)), m_text(std::move(text))
 {

@@ -23,6 +23,13 @@ private:
     size_t m_line, m_column;
 };
 
+// A field's text as an error message quotes it: at most QuotedLength
+// characters, then "…"; control characters and bytes that are not UTF-8 as
+// \xNN. A message stays one short line, and nothing from the file reaches a
+// terminal as an escape sequence.
+inline constexpr size_t QuotedLength = 60;
+std::string quotedForMessage(std::string_view text);
+
 // One field of a record, as offsets into the table's text; the quotes of a
 // quoted field are not part of it.
 struct CsvField {

@@ -135,10 +135,10 @@ int32_t CsvRecords::id(size_t column, std::string_view name)
     int64_t v = 0;
     const auto [end, ec] = std::from_chars(afterPlus(t), t.data() + t.size(), v);
     if (t.empty() || ec == std::errc::invalid_argument || end != t.data() + t.size())
-        m_reader.fail(field(column), std::string(name) + ": '" + std::string(t) + "' is not a whole number");
+        m_reader.fail(field(column), std::string(name) + ": '" + quotedForMessage(t) + "' is not a whole number");
     if (ec == std::errc::result_out_of_range || v < std::numeric_limits<int32_t>::min() ||
         v > std::numeric_limits<int32_t>::max())
-        m_reader.fail(field(column), std::string(name) + ": " + std::string(t) +
+        m_reader.fail(field(column), std::string(name) + ": " + quotedForMessage(t) +
                                          " is out of range; ids run from -2147483648 to 2147483647");
     return int32_t(v);
 }
@@ -161,7 +161,7 @@ double CsvRecords::number(size_t column, std::string_view name, std::optional<do
     double v = 0;
     const auto [end, ec] = std::from_chars(afterPlus(digits), digits.data() + digits.size(), v);
     if (t.empty() || ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v))
-        m_reader.fail(field(column), std::string(name) + ": '" + std::string(t) + "' is not a number");
+        m_reader.fail(field(column), std::string(name) + ": '" + quotedForMessage(t) + "' is not a number");
     return v;
 }
 

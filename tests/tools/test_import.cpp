@@ -68,6 +68,14 @@ mapmaker::ImportSummary import(const TempDir& dir, std::string_view systems, con
     return mapmaker::importMap(options);
 }
 
+std::string repeated(std::string_view s, size_t n)
+{
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
 const char* const StarArray = "SELECT * FROM qry_LoadStarArray";
 
 // ------------------------------------------------------------------ errors
@@ -75,7 +83,7 @@ const char* const StarArray = "SELECT * FROM qry_LoadStarArray";
 TEST(ImportErrors, NameFileLineAndColumnAndWriteNothing)
 {
     struct Case {
-        const char* systems;
+        std::string systems;
         const char* jumps; // nullptr: no links table
         std::string expected; // "file:line:column: message", file without its folder
         const char* output = "map.mdb";
@@ -111,6 +119,17 @@ TEST(ImportErrors, NameFileLineAndColumnAndWriteNothing)
         // Columns count characters, not bytes; a quoted line break moves the lines on.
         {"id,name,x,y\n1,Ærø,zz,0\n", nullptr, "systems.csv:2:7: x: 'zz' is not a number"},
         {"id,name,x,y\n1,\"A\nB\",0,0\n2,C,zz,0\n", nullptr, "systems.csv:4:5: x: 'zz' is not a number"},
+        // A quoted field is at most 60 characters, with control characters and stray bytes escaped.
+        {"id,name,x,y\n1,A," + std::string(5'000'000, '9') + "z,0\n", nullptr,
+         "systems.csv:2:5: x: '" + std::string(60, '9') + "…' is not a number"},
+        {"id,name,x,y\n1,A,\x1b[2J,0\n", nullptr, "systems.csv:2:5: x: '\\x1b[2J' is not a number"},
+        {"id,name,x,y\n1,A,0,\xC2\x9B" "31m\xFF\x7F\n", nullptr, "systems.csv:2:7: y: '\\xc2\\x9b31m\\xff\\x7f' is not a number"},
+        {"id,name,x,y\n\a,A,0,0\n", nullptr, "systems.csv:2:1: id: '\\x07' is not a whole number"},
+        {"id,name,x,y\n" + std::string(100, '7') + ",A,0,0\n", nullptr,
+         "systems.csv:2:1: id: " + std::string(60, '7') +
+             "… is out of range; ids run from -2147483648 to 2147483647"},
+        {"id,name,x,y\n1,A,0," + repeated("Æ", 70) + "\n", nullptr,
+         "systems.csv:2:7: y: '" + repeated("Æ", 60) + "…' is not a number"},
         // The output is one of the inputs, however spelled: refused before anything is read.
         {good, nullptr, "systems.csv: the output is the same file as the systems table; write the map to another file",
          "systems.csv"},
