@@ -108,15 +108,12 @@ CsvReader::CsvReader(std::string file, std::string text) : m_file(std::move(file
 
 void CsvReader::skipBlankLines()
 {
-    while (m_pos < m_text.size()) {
-        if (m_text[m_pos] == '\n') {
-            ++m_line;
+    // CRLF, LF and a lone CR each end one line, as they end a record.
+    while (m_pos < m_text.size() && (m_text[m_pos] == '\n' || m_text[m_pos] == '\r')) {
+        if (m_text[m_pos] == '\r' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '\n')
             ++m_pos;
-        } else if (m_text[m_pos] == '\r') {
-            ++m_pos;
-        } else {
-            break;
-        }
+        ++m_pos;
+        ++m_line;
     }
 }
 
@@ -150,7 +147,8 @@ bool CsvReader::next(std::vector<CsvField>& fields)
                     }
                     break;
                 }
-                if (c == '\n')
+                // A line break kept in the field counts as one line, whichever kind.
+                if (c == '\n' || (c == '\r' && (m_pos + 1 >= size || text[m_pos + 1] != '\n')))
                     ++m_line;
                 ++m_pos;
             }
@@ -201,7 +199,8 @@ std::string_view CsvReader::text(const CsvField& field, std::string& scratch) co
 
 size_t CsvReader::lineStartBefore(size_t pos) const
 {
-    const size_t nl = std::string_view(m_text).substr(0, pos).rfind('\n');
+    // A lone CR starts a line too, as it ends a record.
+    const size_t nl = std::string_view(m_text).substr(0, pos).find_last_of("\r\n");
     const size_t start = nl == std::string_view::npos ? 0 : nl + 1;
     // The byte-order mark is not a character of the first line.
     return start == 0 && m_text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : start;

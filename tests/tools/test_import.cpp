@@ -119,6 +119,11 @@ TEST(ImportErrors, NameFileLineAndColumnAndWriteNothing)
         // Columns count characters, not bytes; a quoted line break moves the lines on.
         {"id,name,x,y\n1,Ærø,zz,0\n", nullptr, "systems.csv:2:7: x: 'zz' is not a number"},
         {"id,name,x,y\n1,\"A\nB\",0,0\n2,C,zz,0\n", nullptr, "systems.csv:4:5: x: 'zz' is not a number"},
+        // Lines end at CRLF, LF or a lone CR alike, in blank lines and in quoted fields too.
+        {"id,name,x,y\r1,A,0,0\r2,Bee,zz,0\r", nullptr, "systems.csv:3:7: x: 'zz' is not a number"},
+        {"id,name,x,y\r\r\r1,A,0,0\r\n\r\n\n2,B,zz,0\r", nullptr, "systems.csv:7:5: x: 'zz' is not a number"},
+        {"id,name,x,y\r1,\"A\rB\rC\",0,zz\r", nullptr, "systems.csv:4:6: y: 'zz' is not a number"},
+        {"id,name,x,y\r1,\"A\r\nB\",zz,0\r", nullptr, "systems.csv:3:4: x: 'zz' is not a number"},
         // A quoted field is at most 60 characters, with control characters and stray bytes escaped.
         {"id,name,x,y\n1,A," + std::string(5'000'000, '9') + "z,0\n", nullptr,
          "systems.csv:2:5: x: '" + std::string(60, '9') + "…' is not a number"},
