@@ -110,9 +110,14 @@ int main(int argc, char** argv)
                     options.outputPath.c_str(), static_cast<long long>(s.systems),
                     static_cast<long long>(s.constellations), static_cast<long long>(s.regions),
                     static_cast<long long>(s.jumpRows));
-        if (s.selfLoops || s.repeatedLinks)
-            std::fprintf(stderr, "starmap-import: warnings: self-loops skipped: %lld, repeated links stored once: %lld\n",
+        if (s.selfLoops || s.repeatedLinks || s.longNames) {
+            std::fprintf(stderr, "starmap-import: warnings: self-loops skipped: %lld, repeated links stored once: %lld",
                          static_cast<long long>(s.selfLoops), static_cast<long long>(s.repeatedLinks));
+            if (s.longNames)
+                std::fprintf(stderr, ", names longer than %zu characters (the viewer shows the first %zu): %lld",
+                             mapmaker::LongNameLength, mapmaker::LongNameLength, static_cast<long long>(s.longNames));
+            std::fputc('\n', stderr);
+        }
     } catch (const mapmaker::CsvError& e) {
         progress.clear();
         std::fprintf(stderr, "%s\n", e.what());

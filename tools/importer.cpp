@@ -102,6 +102,18 @@ void refuseOutputOverInput(const std::string& output, const InputFile& input, st
                                  "; write the map to another file");
 }
 
+// More characters (UTF-8 code points) than the viewer shows of a name.
+bool isLongName(std::string_view name)
+{
+    if (name.size() <= LongNameLength) // never fewer bytes than characters
+        return false;
+    size_t characters = 0;
+    for (char c : name)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > LongNameLength)
+            return true;
+    return false;
+}
+
 uint64_t idKey(int32_t id) { return uint64_t(uint32_t(id)); }
 
 struct ImportedSystem {
@@ -122,7 +134,7 @@ struct ImportedMap {
     std::vector<ImportedSystem> systems;
     std::vector<std::pair<uint32_t, uint32_t>> links; // system indices, each link once
     std::deque<std::string> unquoted;                 // names whose doubled quotes were undone
-    int64_t selfLoops = 0, repeatedLinks = 0;
+    int64_t selfLoops = 0, repeatedLinks = 0, longNames = 0;
 };
 
 struct PairHash {
@@ -156,6 +168,7 @@ void readSystems(CsvReader& reader, ImportedMap& map, FlatMap<uint32_t>& indexOf
                                              std::to_string(lineOf[first]));
         lineOf.push_back(rows.field(cId).line);
         s.name = rows.text(cName, "name", map.unquoted);
+        map.longNames += isLongName(s.name);
         s.x = rows.number(cX, "x");
         s.y = rows.number(cY, "y");
         s.security = rows.number(cSecurity, "security", DefaultSecurity);
@@ -165,8 +178,10 @@ void readSystems(CsvReader& reader, ImportedMap& map, FlatMap<uint32_t>& indexOf
         if (regionName.empty())
             regionName = NoName;
         const auto [r, newRegion] = regionOf.try_emplace(regionName, uint32_t(map.regions.size()));
-        if (newRegion)
+        if (newRegion) {
             map.regions.push_back(regionName);
+            map.longNames += isLongName(regionName);
+        }
 
         std::string_view constellationName =
             rows.has(cConstellation) ? rows.text(cConstellation, "constellation", map.unquoted) : NoName;
@@ -175,8 +190,10 @@ void readSystems(CsvReader& reader, ImportedMap& map, FlatMap<uint32_t>& indexOf
         // A constellation lies in one region: the same name in two regions is two constellations.
         const auto [c, newConstellation] =
             constellationOf.try_emplace({r->second, constellationName}, uint32_t(map.constellations.size()));
-        if (newConstellation)
+        if (newConstellation) {
             map.constellations.push_back({constellationName, r->second});
+            map.longNames += isLongName(constellationName);
+        }
         s.constellation = c->second;
         map.systems.push_back(s);
     }
@@ -399,7 +416,7 @@ ImportSummary importMap(const ImportOptions& options)
     writeLinks(out, map, places, options);
     out.commit();
     return {int64_t(map.systems.size()), int64_t(map.constellations.size()), int64_t(map.regions.size()),
-            2 * int64_t(map.links.size()), map.selfLoops, map.repeatedLinks};
+            2 * int64_t(map.links.size()), map.selfLoops, map.repeatedLinks, map.longNames};
 }
 
 } // namespace mapmaker

@@ -3,6 +3,7 @@
 // opens unchanged. Every input is read and checked before anything is
 // written; a fault throws CsvError with its file, line and column, and
 // leaves the output path as it was.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +21,10 @@ struct ImportOptions {
     std::function<void(std::string_view step, double fraction)> progress;
 };
 
+// The viewer shows at most this many characters of a name; longer names
+// are imported whole and counted in a warning.
+inline constexpr size_t LongNameLength = 200;
+
 struct ImportSummary {
     int64_t systems = 0;
     int64_t constellations = 0;
@@ -28,6 +33,8 @@ struct ImportSummary {
     // Warnings: rows that were skipped or merged rather than refused.
     int64_t selfLoops = 0;
     int64_t repeatedLinks = 0;
+    // Names of systems, constellations and regions longer than LongNameLength characters.
+    int64_t longNames = 0;
 };
 
 ImportSummary importMap(const ImportOptions& options);

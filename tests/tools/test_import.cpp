@@ -6,6 +6,7 @@
 #include "tests/tools/db_helpers.h"
 #include "tools/csvreader.h"
 #include "tools/importer.h"
+#include "toolkit/displayname.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,33 @@ TEST(ImportFormats, OptionalColumnsDefaultAndNamesGetIdsInOrderOfFirstAppearance
     EXPECT_EQ(plain.rows("SELECT DISTINCT security, luminosity FROM solarsystems"), (std::vector<Row>{{"0", "1"}}));
 }
 
+static_assert(mapmaker::LongNameLength == size_t(text::ShownNameLength), "the warning counts what the viewer cuts");
+
+TEST(ImportFormats, NamesLongerThanTheViewerShowsAreKeptWholeAndCounted)
+{
+    const std::string ascii200(200, 'n'), ascii201(201, 'n');
+    // Characters, not bytes: 200 two-byte characters are not long.
+    const std::string wide200 = repeated("Æ", 200), wide201 = repeated("Æ", 201);
+    TempDir dir;
+    const mapmaker::ImportSummary s =
+        import(dir, "id,name,x,y,constellation,region\n"
+                    "1," + ascii200 + ",0,0,C,R\n"
+                    "2," + ascii201 + ",1,0,C,R\n"
+                    "3," + wide200 + ",2,0,C,R\n"
+                    "4," + wide201 + ",3,0," + ascii201 + ",R\n"
+                    "5,E,4,0," + ascii201 + ",R\n"
+                    "6,F,5,0,C," + wide201 + "\n");
+    // Systems 2 and 4, the long constellation once, the long region.
+    EXPECT_EQ(s.longNames, 4);
+    Db db(dir.file("map.mdb"));
+    EXPECT_EQ(db.rows("SELECT name FROM solarsystems WHERE solarsystemID IN (2, 4) ORDER BY solarsystemID"),
+              (std::vector<Row>{{ascii201}, {wide201}}));
+    EXPECT_EQ(db.rows("SELECT name FROM regions ORDER BY regionID"), (std::vector<Row>{{"R"}, {wide201}}));
+
+    TempDir plain;
+    EXPECT_EQ(import(plain, "id,name,x,y\n1," + ascii200 + ",0,0\n").longNames, 0);
+}
+
 // ------------------------------------------------------------ scaling
 
 std::vector<std::pair<double, double>> positions(const std::string& path)
@@ -478,6 +506,16 @@ TEST(ImportCommand, SummaryOnStdoutWarningsInOneLineAndNoProgressOffATerminal)
     EXPECT_EQ(r.out, out + ": 3 systems, 1 constellations, 1 regions, 4 jump rows\n");
     EXPECT_EQ(r.err, "starmap-import: warnings: self-loops skipped: 2, repeated links stored once: 1\n");
     EXPECT_EQ(Db(out).count("SELECT COUNT(*) FROM jumps"), 4);
+}
+
+TEST(ImportCommand, LongNamesJoinTheWarningsLine)
+{
+    TempDir dir;
+    writeFile(dir.file("s.csv"), "id,name,x,y\n1," + std::string(5000, 'n') + ",0,0\n2,B,1,1\n");
+    const RunResult r = run(dir, "--systems \"" + dir.file("s.csv") + "\" -o \"" + dir.file("map.mdb") + "\"");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "starmap-import: warnings: self-loops skipped: 0, repeated links stored once: 0, "
+                     "names longer than 200 characters (the viewer shows the first 200): 1\n");
 }
 
 TEST(ImportCommand, ProgressShowsOnATerminal)
