@@ -58,7 +58,6 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    const std::string& path() const { return m_path; }
     bool isFile(const struct stat& other) const
     {
         return other.st_dev == m_stat.st_dev && other.st_ino == m_stat.st_ino;
@@ -67,19 +66,22 @@ public:
     // The whole text; a file that grows or shrinks meanwhile is read as it ends up.
     std::string read() const
     {
-        std::string text;
-        text.resize(m_stat.st_size > 0 ? size_t(m_stat.st_size) : 0);
+        std::string text(m_stat.st_size > 0 ? size_t(m_stat.st_size) : 0, '\0');
         size_t got = 0;
+        // Into the text while it has room, then in chunks: a file read whole
+        // never needs twice its size.
+        char chunk[1 << 16];
         for (;;) {
-            if (got == text.size())
-                text.resize(std::max<size_t>(text.size() * 2, 1 << 16));
-            const ssize_t n = ::read(m_fd, text.data() + got, text.size() - got);
+            const bool room = got < text.size();
+            const ssize_t n = room ? ::read(m_fd, text.data() + got, text.size() - got) : ::read(m_fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
                 throw std::runtime_error(m_path + ": cannot read: " + errnoText());
             if (n == 0)
                 break;
+            if (!room)
+                text.append(chunk, size_t(n));
             got += size_t(n);
         }
         text.resize(got);
