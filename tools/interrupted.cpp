@@ -38,7 +38,7 @@ void removeTemporaryOnInterrupt()
         struct sigaction act {};
         act.sa_handler = onInterrupt;
         sigemptyset(&act.sa_mask);
-        act.sa_flags = SA_RESETHAND;
+        act.sa_flags = static_cast<int>(SA_RESETHAND); // an unsigned constant on some systems
         ::sigaction(sig, &act, nullptr);
     }
 }
