@@ -2,6 +2,7 @@
 #include "interact/viewpanel.h"
 
 #include "toolkit/application.h"
+#include "toolkit/controls.h"
 #include "toolkit/handler.h"
 #include "toolkit/mouseadapter.h"
 #include "view/fitview.h"
@@ -62,9 +63,9 @@ void ViewPanel::connectHandlers()
     };
 }
 
-float ViewPanel::pictureWidth() const { return float(m_map.controls().picMap->width() * 15); }
+float ViewPanel::pictureWidth() const { return float(TwipsWidth(m_map.controls().picMap)); }
 
-float ViewPanel::pictureHeight() const { return float(m_map.controls().picMap->height() * 15); }
+float ViewPanel::pictureHeight() const { return float(TwipsHeight(m_map.controls().picMap)); }
 
 void ViewPanel::FitMap()
 {
@@ -79,7 +80,7 @@ void ViewPanel::FitMap()
 void ViewPanel::CentreOn(int32_t index)
 {
     const SolarSystem& s = m_data.SolarSystems().at(size_t(index));
-    CentreView(m_map.view(), s.mapX, s.mapY);
+    CentreView(m_map.view(), s.mapX, s.mapY, pictureWidth(), pictureHeight());
     m_map.RedrawMap(false);
 }
 
