@@ -74,14 +74,14 @@ void ViewPanel::FitMap()
     if (!systems.empty())
         FitView(m_map.view(), &systems[0].mapX, &systems[0].mapY, systems.size(), sizeof(SolarSystem) / sizeof(int32_t),
                 pictureWidth(), pictureHeight());
-    m_map.RedrawMap(false);
+    m_map.RedrawAfterViewChange();
 }
 
 void ViewPanel::CentreOn(int32_t index)
 {
     const SolarSystem& s = m_data.SolarSystems().at(size_t(index));
     CentreView(m_map.view(), s.mapX, s.mapY, pictureWidth(), pictureHeight());
-    m_map.RedrawMap(false);
+    m_map.RedrawAfterViewChange();
 }
 
 void ViewPanel::SavePictureAs()
@@ -100,5 +100,5 @@ void ViewPanel::picMap_Wheel(int angleDelta, float x, float y)
 {
     const int notches = m_wheel.Add(angleDelta);
     if (notches != 0 && nav::ZoomAtPointer(m_map.view(), notches, x, y, pictureWidth(), pictureHeight()))
-        m_map.RedrawMap(false);
+        m_map.RedrawAfterViewChange();
 }

@@ -431,3 +431,45 @@ TEST_F(ViewPanelTest, FitAndWheelUseThePicturesOwnTwips)
     ASSERT_NEAR(after.zoom, zoom * std::pow(1.25, 30), 1e-9);
     EXPECT_NEAR(6895 / 2.0 + (after.offsetX + mapX) * after.zoom, x, after.zoom / 2 + 0.01);
 }
+
+// The hover ring is hidden until the pointer first moves over the map; after
+// that, every view change of the View frame and the wheel takes it to the
+// hovered system's new place, while the map's own keys leave it as they find it.
+TEST_F(ViewPanelTest, TheHoverRingWaitsForTheFirstHoverAndFollowsViewChanges)
+{
+    EXPECT_TRUE(c->shpOver->isHidden());
+    EXPECT_FALSE(c->shpOver->isVisible());
+
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, starPx(1));
+    ASSERT_EQ(map->hoveredSystem(), 1);
+    EXPECT_TRUE(c->shpOver->isVisible());
+    auto ringedOnBeta = [&] { return c->shpOver->Left() == screenX(1) - 30 && c->shpOver->Top() == screenY(1) - 30; };
+    ASSERT_TRUE(ringedOnBeta());
+
+    const struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"fit", [&] { QTest::mouseClick(v->cmdFitMap, Qt::LeftButton); }},
+        {"wheel", [&] { wheel(QPointF(10, 10), 240); }},
+        {"centre", [&] { QTest::mouseClick(v->cmdCentreSelection, Qt::LeftButton); }},
+        {"follow",
+         [&] {
+             QTest::mouseClick(v->chkFollowSelection, Qt::LeftButton);
+             map->SelectSystem(4);
+             QTest::mouseClick(v->chkFollowSelection, Qt::LeftButton);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const int32_t before = screenX(1);
+        change.apply();
+        ASSERT_NE(screenX(1), before) << "the view changed";
+        EXPECT_TRUE(ringedOnBeta());
+        EXPECT_EQ(map->hoveredSystem(), 1);
+    }
+
+    const double left = c->shpOver->Left();
+    QTest::keyClick(c->picMap, Qt::Key_Left);
+    EXPECT_EQ(c->shpOver->Left(), left) << "a key step moves the map, not the ring";
+}
