@@ -98,6 +98,37 @@ std::string immutableUri(const std::string& path)
     return uri;
 }
 
+// SQLite's own file layer takes paths of at most 512 bytes, far below what
+// the system allows. This layer is the same one with room for any path the
+// system opens; it is used for the paths that need it.
+const char* longPathVfs()
+{
+    static const std::string name = [] {
+        sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+        if (!base)
+            return std::string();
+        static sqlite3_vfs wide = *base;
+        wide.zName = "starmap-long-paths";
+        wide.mxPathname = std::max(base->mxPathname, PATH_MAX);
+        wide.pNext = nullptr;
+        if (sqlite3_vfs_register(&wide, 0) != SQLITE_OK)
+            return std::string();
+        return std::string(wide.zName);
+    }();
+    return name.empty() ? nullptr : name.c_str();
+}
+
+// Whether a path, made absolute as SQLite makes it, is too long for its own file layer.
+bool needsLongPaths(const std::string& path)
+{
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    if (!base)
+        return false;
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return (ec ? path.size() : full.native().size()) + 8 >= size_t(base->mxPathname);
+}
+
 } // namespace
 
 struct Database::Connection {
@@ -116,7 +147,7 @@ std::unique_ptr<Database> Database::Open(const std::string& path, std::chrono::m
     const std::string name = asItStands ? immutableUri(path) : path;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (asItStands ? SQLITE_OPEN_URI : 0);
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, needsLongPaths(path) ? longPathVfs() : nullptr);
     SqliteDb db(raw);
     if (rc != SQLITE_OK)
         throw RuntimeError("Cannot open " + path + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc)));

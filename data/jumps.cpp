@@ -28,8 +28,13 @@ int32_t systemIndex(const KeyCollection& keys, const Value& id, std::string& key
 
 void MapData::LoadJumps()
 {
-    Recordset& rs = *JumpRecordset;
     BusyPointer busy(m_progress);
+    loadJumpRows();
+}
+
+void MapData::loadJumpRows()
+{
+    Recordset& rs = *JumpRecordset;
     if (rs.EOF_()) {
         // A scope with no jumps leaving it: nothing to draw, not an error.
         Jumps.clear();
@@ -72,8 +77,11 @@ void MapData::LoadJumps()
 
 void MapData::reloadJumps(const std::string& statement)
 {
+    // Opening reads the whole result, which takes most of a big reload's
+    // time: the hourglass shows from before the statement runs.
+    BusyPointer busy(m_progress);
     JumpRecordset = MapDatabase->OpenRecordset(statement);
-    LoadJumps();
+    loadJumpRows();
     ReturnFreedMemory();
     m_progress.setProgressVisible(false);
 }

@@ -78,6 +78,8 @@ public:
 
 private:
     void reloadJumps(const std::string& statement);
+    // LoadJumps without its own busy pointer, for a caller that holds one.
+    void loadJumpRows();
     LoadProgress& m_progress;
     QSizeF m_screen;
     std::vector<SolarSystem> m_systems;

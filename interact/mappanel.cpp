@@ -60,6 +60,7 @@ MapPanel::MapPanel(MapData& data, LoadRunner& loads, MapControls controls, QObje
     m_c.shpSelect->setVisible(true);
     m_c.shpSelect->Tag = IndexToTag(0);
     m_c.shpOver->Tag = IndexToTag(0);
+    m_c.shpOver->setVisible(false);
     UpdateInfoPanels();
 }
 
@@ -141,6 +142,13 @@ void MapPanel::RedrawMap(bool skipJumps)
                 &m_raster);
     });
     ring(m_c.shpSelect, selectedSystem());
+}
+
+void MapPanel::RedrawAfterViewChange()
+{
+    RedrawMap(false);
+    if (!m_c.shpOver->isHidden())
+        ring(m_c.shpOver, hoveredSystem());
 }
 
 void MapPanel::HoverStep(float x, float y)

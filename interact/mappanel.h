@@ -48,12 +48,17 @@ class MapPanel : public QObject {
     Q_OBJECT
 public:
     // Starts with the start-up view and system 0 selected and hovered; draws
-    // nothing until the first RedrawMap.
+    // nothing until the first RedrawMap. The hover ring stays hidden until the
+    // pointer first moves over the map.
     MapPanel(MapData& data, LoadRunner& loads, MapControls controls, QObject* parent = nullptr);
 
     // Clears the map, projects every system, draws the jumps unless skipped,
     // draws the stars and puts the selection marker back on the selected star.
     void RedrawMap(bool skipJumps);
+    // A redraw after a view change that did not come from the pointer (the
+    // wheel, fit, centre, follow, find): the hover ring, once shown, moves to
+    // the hovered system's new place so it never circles empty space.
+    void RedrawAfterViewChange();
     // Rewrites both information panels from the selected and hovered systems.
     void UpdateInfoPanels();
 

@@ -2,6 +2,7 @@
 #include "interact/viewpanel.h"
 
 #include "toolkit/application.h"
+#include "toolkit/controls.h"
 #include "toolkit/handler.h"
 #include "toolkit/mouseadapter.h"
 #include "view/fitview.h"
@@ -62,9 +63,9 @@ void ViewPanel::connectHandlers()
     };
 }
 
-float ViewPanel::pictureWidth() const { return float(m_map.controls().picMap->width() * 15); }
+float ViewPanel::pictureWidth() const { return float(TwipsWidth(m_map.controls().picMap)); }
 
-float ViewPanel::pictureHeight() const { return float(m_map.controls().picMap->height() * 15); }
+float ViewPanel::pictureHeight() const { return float(TwipsHeight(m_map.controls().picMap)); }
 
 void ViewPanel::FitMap()
 {
@@ -73,14 +74,14 @@ void ViewPanel::FitMap()
     if (!systems.empty())
         FitView(m_map.view(), &systems[0].mapX, &systems[0].mapY, systems.size(), sizeof(SolarSystem) / sizeof(int32_t),
                 pictureWidth(), pictureHeight());
-    m_map.RedrawMap(false);
+    m_map.RedrawAfterViewChange();
 }
 
 void ViewPanel::CentreOn(int32_t index)
 {
     const SolarSystem& s = m_data.SolarSystems().at(size_t(index));
-    CentreView(m_map.view(), s.mapX, s.mapY);
-    m_map.RedrawMap(false);
+    CentreView(m_map.view(), s.mapX, s.mapY, pictureWidth(), pictureHeight());
+    m_map.RedrawAfterViewChange();
 }
 
 void ViewPanel::SavePictureAs()
@@ -99,5 +100,5 @@ void ViewPanel::picMap_Wheel(int angleDelta, float x, float y)
 {
     const int notches = m_wheel.Add(angleDelta);
     if (notches != 0 && nav::ZoomAtPointer(m_map.view(), notches, x, y, pictureWidth(), pictureHeight()))
-        m_map.RedrawMap(false);
+        m_map.RedrawAfterViewChange();
 }

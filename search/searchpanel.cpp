@@ -55,10 +55,18 @@ void SearchPanel::RunSearch()
     }
     if (!m_data.MapDatabase)
         throw RuntimeError("No map is open");
-    std::unique_ptr<Recordset> rs = OpenSearch(*m_data.MapDatabase, m_c.txtFilter->text().toStdString(), kind);
-
+    // Opening reads the whole result, which takes most of a big search's
+    // time: the hourglass shows from before the statement runs, and goes
+    // again if the statement fails.
     LoadProgress& progress = m_data.progress();
     progress.setBusy(true);
+    std::unique_ptr<Recordset> rs;
+    try {
+        rs = OpenSearch(*m_data.MapDatabase, m_c.txtFilter->text().toStdString(), kind);
+    } catch (...) {
+        progress.setBusy(false);
+        throw;
+    }
     m_c.lvSearch->listModel()->Clear();
     if (!rs->EOF_())
         fill(*rs);

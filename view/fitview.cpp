@@ -63,8 +63,20 @@ bool FitView(ViewState& view, const int32_t* mapX, const int32_t* mapY, size_t c
     return FitView(view, mapX, mapY, count, 1, width, height);
 }
 
-void CentreView(ViewState& view, int32_t mapX, int32_t mapY)
+void CentreView(ViewState& view, int32_t mapX, int32_t mapY, float width, float height)
 {
     view.offsetX = conv::ToInt32Saturated(-double(mapX));
     view.offsetY = conv::ToInt32Saturated(-double(mapY));
+    if (!std::isfinite(view.zoom))
+        return;
+    // The same bound as a fit keeps, on both axes: the vertical centre is held
+    // within 32 bits, and the horizontal one then stays exact in doubles.
+    const double Max = std::numeric_limits<int32_t>::max();
+    double limit = std::numeric_limits<double>::infinity();
+    if (view.offsetX != 0)
+        limit = std::min(limit, (Max - std::fabs(double(width)) / 2 - 1) / std::fabs(double(view.offsetX)));
+    if (view.offsetY != 0)
+        limit = std::min(limit, (Max - std::fabs(double(height)) / 2 - 1) / std::fabs(double(view.offsetY)));
+    if (limit > 0 && std::fabs(view.zoom) > limit)
+        view.zoom = std::copysign(limit, view.zoom);
 }

@@ -17,9 +17,13 @@ constexpr double FitFallbackZoom = 0.25;
 // the result is false.
 bool FitView(ViewState& view, const int32_t* mapX, const int32_t* mapY, size_t count, float width, float height);
 
-// Puts the map position (mapX, mapY) in the middle of the picture, keeping the
-// zoom. Offsets beyond 32 bits hold at the limits.
-void CentreView(ViewState& view, int32_t mapX, int32_t mapY);
+// Puts the map position (mapX, mapY) in the middle of a picture of width x
+// height twips, keeping the zoom where it can. The projection holds the
+// picture's centre, offset times zoom, within 32 bits; a position too far out
+// for that at the current zoom is shown at the closest zoom that still puts it
+// in the middle, so the position is always on the picture. Offsets beyond 32
+// bits hold at the limits.
+void CentreView(ViewState& view, int32_t mapX, int32_t mapY, float width, float height);
 
 // The map positions of SolarSystem-like records, read with a stride (in
 // int32_t units) so either packed arrays (stride 1) or the fields of records

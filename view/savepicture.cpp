@@ -6,6 +6,19 @@
 #include <QPainter>
 #include <QSaveFile>
 
+QString WritePng(const QImage& picture, QFileDevice& file)
+{
+    QImageWriter writer(&file, "png");
+    // The image writer knows only that its device refused the bytes; the
+    // device knows why.
+    const bool written = writer.write(picture) && file.flush();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    if (!written)
+        return writer.errorString();
+    return {};
+}
+
 QString SavePicture(const PictureBox& pic, const QString& path, const std::vector<const QWidget*>& overlays)
 {
     QImage picture = pic.image();
@@ -20,9 +33,8 @@ QString SavePicture(const PictureBox& pic, const QString& path, const std::vecto
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("Could not write %1: %2").arg(shown, file.errorString());
-    QImageWriter writer(&file, "png");
-    if (!writer.write(picture)) {
-        const QString why = writer.errorString();
+    const QString why = WritePng(picture, file);
+    if (!why.isEmpty()) {
         file.cancelWriting();
         return QStringLiteral("Could not write %1: %2").arg(shown, why);
     }

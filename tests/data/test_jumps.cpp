@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
 namespace {
 
 class JumpsTest : public ::testing::Test {
@@ -140,4 +142,24 @@ TEST_F(JumpsTest, ALoadAskedForDuringALoadWaitsForIt)
     loads.request(LoadRunner::Jumps, [&] { data.LoadAllJumps(); });
     EXPECT_TRUE(refused);
     EXPECT_EQ(data.Jumps.size(), 300u); // the rows leaving region 1
+}
+
+// A reload spends most of its time in the statement, which reads the whole
+// result: the hourglass comes before it, and goes again when it fails.
+TEST_F(JumpsTest, TheHourglassShowsWhileTheReloadStatementRuns)
+{
+    makeMap([](mapmaker::FixtureMap& m) { m.addLink(1, 2); });
+    open();
+    // Another program takes the table away under the open map.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("mapdata.mdb").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "DROP TABLE jumps", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    for (const auto& reload : std::vector<std::function<void()>>{[&] { data.LoadAllJumps(); },
+                                                                 [&] { data.LoadRegionJumps(1); }}) {
+        progress.calls.clear();
+        EXPECT_THROW(reload(), RuntimeError);
+        EXPECT_EQ(progress.calls, (std::vector<std::string>{"busy 1", "busy 0"}));
+    }
 }

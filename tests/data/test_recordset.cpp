@@ -240,3 +240,27 @@ TEST(Database, AMapLockedByAWriterIsRetriedForAWhile)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     writer.exec("COMMIT");
 }
+
+// SQLite's own file layer stops at 512 bytes of path; a map deep in folders
+// with long names opens all the same, in either journal mode.
+TEST(Database, AMapAtAPathOfMoreThan512BytesOpens)
+{
+    TempDir dir;
+    std::filesystem::path deep = dir.path();
+    for (const char c : {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'})
+        deep /= std::string(120, c);
+    std::filesystem::create_directories(deep);
+    for (const bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "WAL" : "rollback journal");
+        const std::string shortPath = dir.file(wal ? "wal.mdb" : "plain.mdb");
+        writeMap(shortPath);
+        if (wal)
+            Writer(shortPath).exec("PRAGMA journal_mode=WAL");
+        const std::string path = (deep / "mapdata.mdb").string();
+        std::filesystem::rename(shortPath, path);
+        ASSERT_GT(path.size(), 1000u);
+        auto db = Database::Open(path);
+        EXPECT_EQ(countSystems(*db), 3);
+        EXPECT_EQ(filesIn(deep), std::vector<std::string>{"mapdata.mdb"});
+    }
+}

@@ -4,7 +4,10 @@
 
 #include "tools/mapmaker.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
+
+#include <chrono>
 
 #include <fstream>
 #include <functional>
@@ -55,7 +58,41 @@ TEST_F(StartupTest, LoadingWindowThenTheMapAsProjectedForTheScreenAndPicture)
     EXPECT_TRUE(anyNear(shot, along(Delta, Epsilon, 0.5), 1, [](QRgb p) { return sameColor(p, SystemJumpColor); }));
     // The first system is the selection from the start.
     EXPECT_TRUE(ringAround(shot, starAt(Alpha), QColor(255, 255, 0)));
+    // Nothing is hovered before the pointer moves: no hover ring anywhere.
+    int hoverRing = 0;
+    for (int y = picture.top(); y <= picture.bottom(); ++y)
+        for (int x = picture.left(); x <= picture.right(); ++x)
+            hoverRing += sameColor(shot.pixel(x, y), QColor(128, 255, 255));
+    EXPECT_EQ(hoverRing, 0);
 
+    EXPECT_EQ(closeMain(), 0);
+}
+
+// A name of a million characters with line breaks in it, on the system that
+// both panels show at start: the program starts and shows the map as with a
+// short name, and its time to the first picture is recorded.
+TEST_F(StartupTest, AMillionCharacterNameStartsLikeAShortOne)
+{
+    writeMap();
+    {
+        std::string name(1'000'000, 'n');
+        for (size_t i = 50; i < name.size(); i += 1000)
+            name[i] = '\n';
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "mapdata.mdb").c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE solarsystems SET name = ? WHERE solarsystemID = 1", -1, &st, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(st, 1, name.data(), int(name.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    launch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    RecordProperty("start_ms", int(ms.count()));
+    EXPECT_TRUE(ringAround(shot, starAt(Alpha), QColor(255, 255, 0)));
     EXPECT_EQ(closeMain(), 0);
 }
 

@@ -379,3 +379,97 @@ TEST_F(ViewPanelTest, AnUnwritablePlaceGivesAMessageAndLosesNothing)
     std::getline(in, text);
     EXPECT_EQ(text, "in the way");
 }
+
+// Sixty wheel notches in, "Centre selection" and "Follow selection" still put
+// the selection on the picture, also for the systems far out at the corners.
+TEST_F(ViewPanelTest, CentreAndFollowCloseInKeepTheSelectionOnThePicture)
+{
+    for (const bool follow : {false, true}) {
+        for (const int star : {3, 4, 0}) {
+            SCOPED_TRACE(testing::Message() << (follow ? "follow " : "centre ") << Systems[star].name);
+            map->view() = ViewState{1, 0, 0};
+            map->RedrawMap(false);
+            const QPoint middle(c->picMap->width() / 2, c->picMap->height() / 2);
+            for (int i = 0; i < 60; ++i)
+                wheel(middle, 120);
+            ASSERT_GT(map->view().zoom, 1e5);
+            if (follow) {
+                QTest::mouseClick(v->chkFollowSelection, Qt::LeftButton);
+                map->SelectSystem(star);
+                QTest::mouseClick(v->chkFollowSelection, Qt::LeftButton);
+            } else {
+                map->SelectSystem(star);
+                QTest::mouseClick(v->cmdCentreSelection, Qt::LeftButton);
+            }
+            EXPECT_TRUE(centred(star));
+            EXPECT_EQ(Colour(c->picMap->image().pixel(starPx(star))), Colour(PictureBox::ToQRgb(DefaultStarColor)));
+            EXPECT_EQ(c->shpSelect->Left(), screenX(star) - 30);
+        }
+    }
+}
+
+// The picture's kept twips need not be whole pixels (6895 twips show as 460
+// pixels): fitting and the wheel reckon with the same twips as the projection.
+TEST_F(ViewPanelTest, FitAndWheelUseThePicturesOwnTwips)
+{
+    SetTwipsGeometry(c->picMap, 15, 30, 6895, 9000);
+    ASSERT_NE(c->picMap->width() * 15, 6895);
+    QTest::mouseClick(v->cmdFitMap, Qt::LeftButton);
+    // Alpha is the leftmost system and Epsilon the rightmost: 5 % margins of 6895.
+    EXPECT_NEAR(screenX(0), 0.05 * 6895, 1);
+    EXPECT_NEAR(6895 - screenX(4), 0.05 * 6895, 1);
+
+    // Thirty notches at once: the map point under the pointer stays there
+    // within half a map unit at the new zoom.
+    map->view() = ViewState{0.0005, 0, 0};
+    map->RedrawMap(false);
+    const QPointF at(100.5, 40.5);
+    const double x = at.x() * 15, zoom = map->view().zoom;
+    const double mapX = (x - (6895 / 2.0 + map->view().offsetX * zoom)) / zoom;
+    wheel(at, 30 * 120);
+    const ViewState& after = map->view();
+    ASSERT_NEAR(after.zoom, zoom * std::pow(1.25, 30), 1e-9);
+    EXPECT_NEAR(6895 / 2.0 + (after.offsetX + mapX) * after.zoom, x, after.zoom / 2 + 0.01);
+}
+
+// The hover ring is hidden until the pointer first moves over the map; after
+// that, every view change of the View frame and the wheel takes it to the
+// hovered system's new place, while the map's own keys leave it as they find it.
+TEST_F(ViewPanelTest, TheHoverRingWaitsForTheFirstHoverAndFollowsViewChanges)
+{
+    EXPECT_TRUE(c->shpOver->isHidden());
+    EXPECT_FALSE(c->shpOver->isVisible());
+
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, starPx(1));
+    ASSERT_EQ(map->hoveredSystem(), 1);
+    EXPECT_TRUE(c->shpOver->isVisible());
+    auto ringedOnBeta = [&] { return c->shpOver->Left() == screenX(1) - 30 && c->shpOver->Top() == screenY(1) - 30; };
+    ASSERT_TRUE(ringedOnBeta());
+
+    const struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"fit", [&] { QTest::mouseClick(v->cmdFitMap, Qt::LeftButton); }},
+        {"wheel", [&] { wheel(QPointF(10, 10), 240); }},
+        {"centre", [&] { QTest::mouseClick(v->cmdCentreSelection, Qt::LeftButton); }},
+        {"follow",
+         [&] {
+             QTest::mouseClick(v->chkFollowSelection, Qt::LeftButton);
+             map->SelectSystem(4);
+             QTest::mouseClick(v->chkFollowSelection, Qt::LeftButton);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const int32_t before = screenX(1);
+        change.apply();
+        ASSERT_NE(screenX(1), before) << "the view changed";
+        EXPECT_TRUE(ringedOnBeta());
+        EXPECT_EQ(map->hoveredSystem(), 1);
+    }
+
+    const double left = c->shpOver->Left();
+    QTest::keyClick(c->picMap, Qt::Key_Left);
+    EXPECT_EQ(c->shpOver->Left(), left) << "a key step moves the map, not the ring";
+}

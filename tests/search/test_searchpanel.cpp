@@ -361,3 +361,17 @@ TEST_F(SearchPanelTest, SearchAskedForDuringAFillRunsAfterIt)
     EXPECT_FALSE(m_loads.busy());
     EXPECT_THAT(m_messages, IsEmpty());
 }
+
+// A search spends most of its time in the statement, which reads the whole
+// result: the hourglass comes before it, and goes again when it fails.
+TEST_F(SearchPanelTest, TheHourglassShowsWhileTheStatementRuns)
+{
+    TempMap map;
+    searchtest::writeNumberedMap(map.path(), 3, "DROP VIEW qry_SearchList;");
+    useMap(map.path());
+    m_progress.calls.clear();
+    m_controls.txtFilter->setText("sys");
+    EXPECT_THROW(m_panel->RunSearch(), RuntimeError);
+    EXPECT_EQ(m_progress.calls, (std::vector<std::string>{"busy 1", "busy 0"}));
+    EXPECT_EQ(list().rowCount(), 0);
+}

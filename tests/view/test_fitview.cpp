@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
@@ -143,14 +144,46 @@ TEST(CentreView, PutsThePositionInTheMiddleAndKeepsTheZoom)
 {
     for (const auto& [x, y] : {std::pair{0, 0}, {2540, -1000}, {-77777, 123456}, {Max, Max}, {Min + 1, Min + 1}}) {
         ViewState v{0.03125, 99, -99};
-        CentreView(v, x, y);
+        CentreView(v, x, y, 3495, 2535);
         EXPECT_EQ(v.zoom, 0.03125);
         const auto s = projected({{x}, {y}}, v, 3495, 2535);
         EXPECT_NEAR(s.x(0), 3495 / 2.0, 1) << x;
         EXPECT_NEAR(s.y(0), 2535 / 2.0, 1) << y;
     }
     ViewState v{0.25, 0, 0};
-    CentreView(v, Min, Min); // the offset cannot be 2^31: it holds at the limit
+    CentreView(v, Min, Min, 3495, 2535); // the offset cannot be 2^31: it holds at the limit
     EXPECT_EQ(v.offsetX, Max);
     EXPECT_EQ(v.offsetY, Max);
+}
+
+// Close in (60 wheel notches and beyond, up to the largest zoom a double
+// holds), a system at a corner of the map still lands in the middle of the
+// picture: the zoom is kept while the centre fits in 32 bits, and lowered
+// only as far as it must be otherwise.
+TEST(CentreView, CornerSystemsStayOnThePictureAtAnyZoom)
+{
+    const double wheel60 = 0.25 * std::pow(1.25, 60); // about 1.6e5
+    const double zooms[] = {0.25, 30, wheel60, -wheel60, 1e9, 1e300, std::numeric_limits<double>::max()};
+    const std::pair<int32_t, int32_t> corners[] = {
+        {16000, 12000}, {-16000, -12000}, {16000, -12000}, {-16000, 12000}, // a generated map's corners
+        {Max, Max},     {Min, Min},       {Max, Min},      {Min, Max},      // the farthest map units
+        {0, 0},         {0, -12000},      {16000, 0},
+    };
+    const float w = 6895, h = 4230;
+    for (const double zoom : zooms) {
+        for (const auto& [x, y] : corners) {
+            SCOPED_TRACE(::testing::Message() << "zoom " << zoom << " at " << x << ", " << y);
+            ViewState v{zoom, 2540, -1000};
+            CentreView(v, x, y, w, h);
+            const auto s = projected({{x}, {y}}, v, w, h);
+            EXPECT_NEAR(s.x(0), w / 2, 1.5);
+            EXPECT_NEAR(s.y(0), h / 2, 1.5);
+            EXPECT_GT(v.zoom * zoom, 0) << "the zoom keeps its sign";
+            const double far = std::max(std::fabs(double(x)), std::fabs(double(y)));
+            if (far * std::fabs(zoom) < 2e9)
+                EXPECT_EQ(v.zoom, zoom) << "within reach: the zoom is kept";
+            else
+                EXPECT_GE(std::fabs(v.zoom), 2e9 / far) << "lowered no further than it must be";
+        }
+    }
 }

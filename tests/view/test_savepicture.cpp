@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -89,4 +91,26 @@ TEST(SavePicture, AFailedWriteGivesTheReasonAndLosesNothing)
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "not a folder");
+}
+
+// A full disk is named as the system names it, whether the device refuses
+// the bytes in the middle of the picture or only when they are pushed out.
+TEST(SavePicture, AFullDeviceGivesTheSystemsReason)
+{
+    QImage noisy(600, 400, QImage::Format_RGB32);
+    uint32_t seed = 1;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixel(x, y, seed = seed * 1664525u + 1013904223u);
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::black);
+    for (const QImage& picture : {noisy, small}) {
+        QFile full(QStringLiteral("/dev/full"));
+        ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+        EXPECT_EQ(WritePng(picture, full), QString::fromLocal8Bit(std::strerror(ENOSPC))) << picture.width();
+    }
+    TempDir dir;
+    QFile fine(path(dir, "fine.png"));
+    ASSERT_TRUE(fine.open(QIODevice::WriteOnly));
+    EXPECT_EQ(WritePng(small, fine), QString());
 }
