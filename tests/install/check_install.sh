@@ -9,7 +9,7 @@ set -uo pipefail
 build="$1" source="$2"
 id=io.github.starmap.StarMap
 
-for tool in desktop-file-validate appstreamcli groff python3; do
+for tool in desktop-file-validate appstreamcli groff; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"; exit 77; }
 done
 
@@ -53,7 +53,12 @@ for program in starmap starmap-import starmap-mkmap; do
 done
 
 # Each PNG is square and as large as its folder says.
-png_size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8]==b"\x89PNG\r\n\x1a\n" else "not-a-png")' "$1"; }
+png_size() {
+  [ "$(od -An -tx1 -N8 "$1" | tr -d ' \n')" = 89504e470d0a1a0a ] || { echo not-a-png; return; }
+  local b
+  read -ra b <<<"$(od -An -tu1 -j16 -N8 "$1")"
+  echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))x$(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7]))"
+}
 for size in 16 32 48 64 128 256; do
   file="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
   [ -f "$file" ] || continue
@@ -79,13 +84,8 @@ fi
 meta="$prefix/share/metainfo/$id.metainfo.xml"
 if [ -f "$meta" ]; then
   out="$(appstreamcli validate --no-net "$meta" 2>&1)" || { fail "appstreamcli validate:"; echo "$out" | sed 's/^/    /'; }
-  stated="$(python3 - "$meta" <<'PY'
-import sys, xml.etree.ElementTree as ET
-root = ET.parse(sys.argv[1]).getroot()
-for image in root.iter("image"):
-    print("%sx%s %s" % (image.get("width"), image.get("height"), image.text.strip().rsplit("/desktop/", 1)[-1]))
-PY
-)"
+  # "WIDTHxHEIGHT path-under-desktop/" for each screenshot image.
+  stated="$(sed -n 's|.*<image [^>]*width="\([0-9]*\)" height="\([0-9]*\)"[^>]*>[^<]*/desktop/\([^<]*\)</image>.*|\1x\2 \3|p' "$meta")"
   [ -n "$stated" ] || fail "the metadata has no screenshot"
   while read -r size path; do
     [ -f "$source/desktop/$path" ] || { fail "the screenshot desktop/$path is not in the source tree"; continue; }
