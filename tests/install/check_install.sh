@@ -18,6 +18,7 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+indent() { while IFS= read -r line; do echo "    $line"; done <<<"$1"; }
 
 if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
   cat "$work/install.log"
@@ -71,7 +72,7 @@ entry="$prefix/share/applications/$id.desktop"
 if [ -f "$entry" ]; then
   out="$(desktop-file-validate "$entry" 2>&1)"; rc=$?
   if [ $rc -ne 0 ] || grep -qE ': (error|warning): ' <<<"$out"; then
-    fail "desktop-file-validate:"; echo "$out" | sed 's/^/    /'
+    fail "desktop-file-validate:"; indent "$out"
   fi
   exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
   [ -x "$prefix/bin/$exec_program" ] || fail "Exec= names '$exec_program', which is not installed in bin/"
@@ -83,7 +84,7 @@ fi
 # stated size is the committed picture's.
 meta="$prefix/share/metainfo/$id.metainfo.xml"
 if [ -f "$meta" ]; then
-  out="$(appstreamcli validate --no-net "$meta" 2>&1)" || { fail "appstreamcli validate:"; echo "$out" | sed 's/^/    /'; }
+  out="$(appstreamcli validate --no-net "$meta" 2>&1)" || { fail "appstreamcli validate:"; indent "$out"; }
   # "WIDTHxHEIGHT path-under-desktop/" for each screenshot image.
   stated="$(sed -n 's|.*<image [^>]*width="\([0-9]*\)" height="\([0-9]*\)"[^>]*>[^<]*/desktop/\([^<]*\)</image>.*|\1x\2 \3|p' "$meta")"
   [ -n "$stated" ] || fail "the metadata has no screenshot"
@@ -102,7 +103,7 @@ for page in starmap starmap-import starmap-mkmap; do
   file="$prefix/share/man/man1/$page.1"
   [ -f "$file" ] || continue
   out="$(LC_ALL=C.UTF-8 groff -ww -z -man -Tutf8 "$file" 2>&1)"
-  [ -z "$out" ] || { fail "groff warns on $page.1:"; echo "$out" | sed 's/^/    /'; }
+  [ -z "$out" ] || { fail "groff warns on $page.1:"; indent "$out"; }
   for section in OPTIONS "EXIT STATUS" EXAMPLES; do
     grep -q "^\.SH $section\$" "$file" || fail "$page.1 has no $section section"
   done
@@ -117,10 +118,10 @@ for program in starmap-import starmap-mkmap; do
 done
 out="$("$prefix/bin/starmap-import" --systems "$source/examples/lanterns-systems.csv" \
         --jumps "$source/examples/lanterns-jumps.csv" -o "$work/lanterns.mdb" 2>&1)"; rc=$?
-[ $rc -eq 0 ] && [ "$out" = "$work/lanterns.mdb: 30 systems, 9 constellations, 3 regions, 80 jump rows" ] ||
+{ [ $rc -eq 0 ] && [ "$out" = "$work/lanterns.mdb: 30 systems, 9 constellations, 3 regions, 80 jump rows" ]; } ||
   fail "installed starmap-import on the examples: status $rc, output: $out"
 out="$("$prefix/bin/starmap-mkmap" --systems 50 -o "$work/small.mdb" 2>&1)"; rc=$?
-[ $rc -eq 0 ] && [ -s "$work/small.mdb" ] || fail "installed starmap-mkmap: status $rc, output: $out"
+{ [ $rc -eq 0 ] && [ -s "$work/small.mdb" ]; } || fail "installed starmap-mkmap: status $rc, output: $out"
 
 [ $failures -eq 0 ] && echo "install check passed: $(wc -l <<<"$actual") files in $prefix"
 exit $((failures > 0))
