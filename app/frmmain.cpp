@@ -1,4 +1,5 @@
 #include "app/frmmain.h"
+#include "app/appicon.h"
 
 #include "toolkit/handler.h"
 #include "view/colors.h"
@@ -88,6 +89,7 @@ frmMain::frmMain(MapData& mapData, LoadRunner& loads, std::function<void()> onUn
     : QWidget(parent), m_data(mapData), m_loads(loads), m_onUnload(std::move(onUnload))
 {
     setWindowTitle(QStringLiteral("Main"));
+    setWindowIcon(app::WindowIcon());
     // Client area 9480 x 7065 twips at design time.
     resize(twips::ToPixel(9480), twips::ToPixel(7065));
     createControls();

@@ -1,5 +1,6 @@
 // Star Map: a viewer for the map in a map file, mapdata.mdb of the working
 // folder unless the command line names another.
+#include "app/appicon.h"
 #include "app/commandline.h"
 #include "app/startup.h"
 
@@ -30,6 +31,10 @@ int main(int argc, char* argv[])
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Star Map"));
+    // Every window (the loading window too) shows the program's icon; the
+    // desktop entry's name lets a Wayland desktop match windows to it.
+    QApplication::setWindowIcon(app::WindowIcon());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(app::AppId));
     StarMapApp program;
     if (!program.Main(path))
         return 1;
