@@ -419,6 +419,8 @@ void frmMain::closeEvent(QCloseEvent* e)
 
 void frmMain::connectOpenMap()
 {
+    // The small font, as the Search button has: the caption then fits its half row.
+    m_viewControls.cmdOpenMap->setFont(controlFont(SmallPoints));
     m_viewControls.cmdOpenMap->setToolTip(QStringLiteral("Open map (Ctrl+O)"));
     connect(m_viewControls.cmdOpenMap, &QPushButton::clicked, this, &frmMain::openMapRequested);
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);

@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <cstring>
 
@@ -456,6 +457,8 @@ TEST(OpenMapMemory, TwentyOpensEndWhereTheSecondDid)
             afterSecond = residentBytes();
     }
     const size_t afterTwentieth = residentBytes();
+    std::cout << "resident after the 2nd open: " << afterSecond / 1024 << " KiB, after the 20th: "
+              << afterTwentieth / 1024 << " KiB\n";
     app::SetMsgBoxHook({});
     EXPECT_TRUE(messages.empty());
     EXPECT_LE(double(afterTwentieth), 1.10 * double(afterSecond))
