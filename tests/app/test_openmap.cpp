@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -275,6 +276,33 @@ TEST_F(OpenMapTest, EachKindOfFailureLeavesEverythingAsItWas)
     // The shown map still works: its jumps reload from its own database.
     main->mapPanel().controls().optJumpDisplay[0]->click();
     EXPECT_EQ(program.data().Jumps.size(), 6u);
+}
+
+// An open asked for while a jump reload reads its rows waits for it, then
+// replaces the map; the reload's jumps do not outlive their map.
+TEST_F(OpenMapTest, AnOpenDuringAJumpReloadRunsAfterIt)
+{
+    {
+        mapmaker::FixtureMap busy(dir.file("busy.mdb"));
+        busy.addRegion(1, "R");
+        busy.addConstellation(10, 1, "C");
+        busy.addSystem(1, 1, 10, "Alpha", 0, 0, 0, 0);
+        busy.addSystem(2, 1, 10, "Beta", 1e17, 0, 0, 0);
+        busy.addJumps(std::vector<mapmaker::JumpRow>(3000, mapmaker::JumpRow{1, 10, 1, 2, 10, 1}));
+    }
+    program.opener()->OpenMap(dir.file("busy.mdb"));
+    ASSERT_EQ(program.data().Jumps.size(), 3000u);
+    bool wasBusy = false;
+    QTimer::singleShot(0, main, [&] {
+        wasBusy = program.loads().busy();
+        program.opener()->OpenMap(dir.file("two.mdb"));
+    });
+    main->mapPanel().controls().optJumpDisplay[0]->click();
+    EXPECT_TRUE(wasBusy);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(namesOf(program.data()), (std::vector<std::string>{"Xi", "Omicron", "Pi"}));
+    EXPECT_EQ(program.data().Jumps.size(), 4u);
+    EXPECT_FALSE(program.loads().busy());
 }
 
 TEST_F(OpenMapTest, CtrlOAndADropOpenAMap)
