@@ -10,7 +10,13 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QProxyStyle>
+#include <QShortcut>
+#include <QTimer>
+#include <QUrl>
 
 #include <utility>
 
@@ -280,11 +286,7 @@ void frmMain::connectRouteTab()
     // The window is made right after the start-up load, whose jumps are the
     // whole network whatever the jump scope: the routing graph is built from
     // them now, before any reload replaces them.
-    m_route = new RoutePanel(m_data.SolarSystems(), m_data.Jumps, m_routeControls,
-                             [this] { return m_map->selectedSystem(); },
-                             [this](int32_t i) { m_map->SelectSystem(i); },
-                             [this](int32_t i) { m_map->ShowSystemMenu(i); }, this);
-    connect(m_route, &RoutePanel::routeChanged, this, [this] { m_map->RedrawMap(false); });
+    createRoutePanel();
     m_map->setWaypointHandler([this](int32_t i) { m_route->AddWaypoint(i); });
     // Nothing is drawn without a waypoint, so the map is then the plain one.
     m_map->overlays.underStars = [this](PictureBox& pic, const ScreenPositions& positions) {
@@ -293,6 +295,15 @@ void frmMain::connectRouteTab()
             return;
         DrawRoute(pic, plan.Route().systems, plan.Waypoints(), positions.xs(), positions.ys());
     };
+}
+
+void frmMain::createRoutePanel()
+{
+    m_route = new RoutePanel(m_data.SolarSystems(), m_data.Jumps, m_routeControls,
+                             [this] { return m_map->selectedSystem(); },
+                             [this](int32_t i) { m_map->SelectSystem(i); },
+                             [this](int32_t i) { m_map->ShowSystemMenu(i); }, this);
+    connect(m_route, &RoutePanel::routeChanged, this, [this] { m_map->RedrawMap(false); });
 }
 
 void frmMain::layoutRouteTab(float tabHeight)
@@ -328,14 +339,17 @@ void frmMain::createViewFrame()
     v.cmdSavePicture = place(new QPushButton(QStringLiteral("Save picture\u2026"), frame), ViewLeft, 990, ViewWhole, 315);
     v.chkFollowSelection = place(new QCheckBox(QStringLiteral("Follow selection"), frame), ViewLeft, 1380, ViewWhole, 255);
     v.chkNames = place(new QCheckBox(QStringLiteral("Names"), frame), ViewLeft, 1665, ViewHalf, 255);
+    v.cmdOpenMap = place(new QPushButton(QStringLiteral("Open map\u2026"), frame), ViewRight, 630, ViewHalf, 315);
     const std::pair<const char*, QWidget*> named[] = {
         {"frmViewSetting", frmViewSetting},       {"cmdFitMap", v.cmdFitMap},
         {"cmdCentreSelection", v.cmdCentreSelection}, {"cmdSavePicture", v.cmdSavePicture},
         {"chkFollowSelection", v.chkFollowSelection}, {"chkNames", v.chkNames},
+        {"cmdOpenMap", v.cmdOpenMap},
     };
     for (const auto& [name, control] : named)
         control->setObjectName(QLatin1String(name));
     m_viewPanel = new ViewPanel(m_data, *m_map, v, this);
+    connectOpenMap();
 }
 
 // -----------------------------------------------------------------------------
@@ -401,4 +415,74 @@ void frmMain::closeEvent(QCloseEvent* e)
     e->accept();
     if (m_onUnload)
         app::RunHandler(m_onUnload);
+}
+
+// ---- Opening another map ----------------------------------------------------
+
+void frmMain::connectOpenMap()
+{
+    // The small font, as the Search button has: the caption then fits its half row.
+    m_viewControls.cmdOpenMap->setFont(controlFont(SmallPoints));
+    m_viewControls.cmdOpenMap->setToolTip(QStringLiteral("Open map (Ctrl+O)"));
+    connect(m_viewControls.cmdOpenMap, &QPushButton::clicked, this, &frmMain::openMapRequested);
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    open->setContext(Qt::WindowShortcut);
+    connect(open, &QShortcut::activated, this, &frmMain::openMapRequested);
+    setAcceptDrops(true);
+}
+
+namespace {
+
+// The local files a drag carries, as full paths; empty when it carries anything else.
+QStringList droppedFiles(const QMimeData* mime)
+{
+    QStringList files;
+    if (!mime || !mime->hasUrls())
+        return files;
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files.push_back(url.toLocalFile());
+    }
+    return files;
+}
+
+} // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!droppedFiles(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* e)
+{
+    const QStringList files = droppedFiles(e->mimeData());
+    if (files.isEmpty())
+        return;
+    e->acceptProposedAction();
+    // The program that dragged waits for the drop to end: the opening, with
+    // its loading window and messages, runs once the drop has returned.
+    QTimer::singleShot(0, this, [this, files] { emit filesDropped(files); });
+}
+
+void frmMain::ReplaceMap(MapData& fresh)
+{
+    // A drawing still waiting reads the map it was asked for, before it goes.
+    picMap->flushDrawing();
+    m_data.SwapMap(fresh);
+    m_map->ResetForNewMap();
+    lvSearch->listModel()->Clear();
+    // The routing graph is the new map's whole network; waypoints and
+    // avoided systems of the old map mean nothing on it. The plan takes the
+    // preference the tab shows.
+    delete m_route;
+    m_route = nullptr;
+    createRoutePanel();
+    for (size_t i = 1; i < m_routeControls.optRoutePrefer.size(); ++i)
+        if (m_routeControls.optRoutePrefer[i]->isChecked())
+            m_routeControls.optRoutePrefer[i]->click();
+    emit mapReplaced();
+    m_map->RedrawMap(false);
+    m_map->ReloadScopedJumps();
 }

@@ -37,11 +37,31 @@ public:
     RoutePanel& routePanel() { return *m_route; }
     ViewPanel& viewPanel() { return *m_viewPanel; }
 
+    // Puts a map loaded on the side in place of the shown one: `fresh` takes
+    // the old map, the map panel goes back to the start-up view with system 0
+    // selected, the search list, the waypoints and the avoid list are cleared,
+    // the routing graph is made from the new map's jumps, mapReplaced is sent
+    // and the map redrawn; under a limited jump scope the scope's jumps follow.
+    // The display and search options stay as they are.
+    void ReplaceMap(MapData& fresh);
+
+signals:
+    // A new map has taken the old one's place, with all of its jumps loaded
+    // (a limited scope's reload comes after), before the first redraw: what
+    // is built per map is built again here.
+    void mapReplaced();
+    // Ctrl+O or "Open map…": the user asks to choose a map file.
+    void openMapRequested();
+    // Local files dropped on the window, as full paths.
+    void filesDropped(const QStringList& files);
+
 protected:
     void resizeEvent(QResizeEvent*) override;
     void changeEvent(QEvent*) override;
     void moveEvent(QMoveEvent*) override;
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void createControls();
@@ -50,9 +70,13 @@ private:
     // the system menu's waypoint item, and its share of the resize.
     void createRouteTab();
     void connectRouteTab();
+    // The route panel over the current map's jump network, and what listens to it.
+    void createRoutePanel();
     void layoutRouteTab(float tabHeight);
     // The View frame on the Display tab, below the Jumps frame, and its panel.
     void createViewFrame();
+    // Ctrl+O, the "Open map…" button and drops of files on the window.
+    void connectOpenMap();
     void Form_Load();
     void Form_Resize();
     void DrawLegends();

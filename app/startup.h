@@ -1,6 +1,7 @@
 #pragma once
 // Start-up and shutdown of the program.
 #include "app/frmloading.h"
+#include "app/openmap.h"
 #include "data/mapdata.h"
 #include "toolkit/loadrunner.h"
 
@@ -27,10 +28,13 @@ public:
     frmMain* mainWindow() { return m_main.get(); }
 
     LoadRunner& loads() { return m_loads; }
+    // Opens other maps from the main window; made with it.
+    MapOpener* opener() { return m_opener.get(); }
 
 private:
     frmLoading m_loading;
     MapData m_data;
     LoadRunner m_loads;
     std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MapOpener> m_opener;
 };

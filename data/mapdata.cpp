@@ -4,6 +4,8 @@
 #include <malloc.h>
 #endif
 
+#include <utility>
+
 void MapData::ReturnFreedMemory()
 {
     // The loads' rows were freed in pieces the allocator keeps for reuse; at
@@ -36,4 +38,14 @@ void MapData::CloseMapData()
         MapDatabase->Close();
     MapDatabase.reset();
     SystemKeys = KeyCollection();
+}
+
+void MapData::SwapMap(MapData& other) noexcept
+{
+    std::swap(MapDatabase, other.MapDatabase);
+    std::swap(SystemRecordset, other.SystemRecordset);
+    std::swap(JumpRecordset, other.JumpRecordset);
+    std::swap(SystemKeys, other.SystemKeys);
+    Jumps.swap(other.Jumps);
+    m_systems.swap(other.m_systems);
 }

@@ -56,6 +56,11 @@ public:
     // Closes the result sets and the database and releases the keys. Not
     // while a load reads from them: the load runner knows when none runs.
     void CloseMapData();
+    // Exchanges the whole map (database, result sets, keys, jumps and
+    // catalogue) with another's, so a map loaded on the side takes this one's
+    // place at once and the other then holds the map that was shown. The
+    // load progress and the screen size stay each one's own.
+    void SwapMap(MapData& other) noexcept;
 
     // Fills the catalogue and SystemKeys from the freshly opened
     // SystemRecordset, then releases it (a load cut short keeps it).

@@ -42,19 +42,7 @@ MapPanel::MapPanel(MapData& data, LoadRunner& loads, MapControls controls, QObje
     : QObject(parent), m_data(data), m_loads(loads), m_c(controls)
 {
     popupMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
-    // Nothing is projected yet: every system sits at (0, 0) until the first redraw.
-    m_positions.resize(m_data.SolarSystems().size());
-    {
-        // The catalogue is read-only after its load: its map positions are packed once.
-        const auto& systems = m_data.SolarSystems();
-        m_mapXs.resize(systems.size());
-        m_mapYs.resize(systems.size());
-        for (size_t i = 0; i < systems.size(); ++i) {
-            m_mapXs[i] = systems[i].mapX;
-            m_mapYs[i] = systems[i].mapY;
-        }
-        m_hoverIndex.Build(m_mapXs, m_mapYs);
-    }
+    packCatalogue();
     connectHandlers();
     ring(m_c.shpSelect, 0);
     m_c.shpSelect->setVisible(true);
@@ -62,6 +50,48 @@ MapPanel::MapPanel(MapData& data, LoadRunner& loads, MapControls controls, QObje
     m_c.shpOver->Tag = IndexToTag(0);
     m_c.shpOver->setVisible(false);
     UpdateInfoPanels();
+}
+
+void MapPanel::packCatalogue()
+{
+    // Nothing is projected yet: every system sits at (0, 0) until the first redraw.
+    m_positions = ScreenPositions();
+    m_positions.resize(m_data.SolarSystems().size());
+    // The catalogue is read-only after its load: its map positions are packed once.
+    const auto& systems = m_data.SolarSystems();
+    // Fresh arrays, so a smaller map does not keep a larger one's memory.
+    std::vector<int32_t> xs(systems.size()), ys(systems.size());
+    for (size_t i = 0; i < systems.size(); ++i) {
+        xs[i] = systems[i].mapX;
+        ys[i] = systems[i].mapY;
+    }
+    m_mapXs.swap(xs);
+    m_mapYs.swap(ys);
+    m_hoverIndex = MapHoverIndex();
+    m_hoverIndex.Build(m_mapXs, m_mapYs);
+    m_projection = Projection{ViewState{}, 0, 0};
+    m_projected = false;
+}
+
+void MapPanel::ResetForNewMap()
+{
+    packCatalogue();
+    m_raster.ForgetCatalogue();
+    m_view = ViewState{0.25, 2540, -1000};
+    m_menuTag.clear();
+    ring(m_c.shpSelect, 0);
+    m_c.shpSelect->setVisible(true);
+    m_c.shpSelect->Tag = IndexToTag(0);
+    m_c.shpOver->Tag = IndexToTag(0);
+    UpdateInfoPanels();
+}
+
+void MapPanel::ReloadScopedJumps()
+{
+    if (m_c.optJumpDisplay[1]->isChecked())
+        optJumpDisplay_Click(1);
+    else if (m_c.optJumpDisplay[2]->isChecked())
+        optJumpDisplay_Click(2);
 }
 
 void MapPanel::connectHandlers()

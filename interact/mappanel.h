@@ -69,6 +69,16 @@ public:
     // Opens the system menu for a system; returns when it has closed.
     void ShowSystemMenu(int32_t index);
 
+    // After the map data took a new map: the start-up view, system 0 selected
+    // and hovered, the catalogue's positions packed and its hover index built
+    // anew, nothing projected yet. Draws nothing and loads nothing; a drawing
+    // still pending must have run before the map data changed.
+    void ResetForNewMap();
+    // Under a limited jump scope, asks for the jumps of the selected system's
+    // region or constellation and redraws when they are in; under "All" does
+    // nothing (a map is opened with all of its jumps).
+    void ReloadScopedJumps();
+
     // The selected and the hovered system, as catalogue indices.
     int32_t selectedSystem() const;
     int32_t hoveredSystem() const;
@@ -119,6 +129,8 @@ public:
 
 private:
     void connectHandlers();
+    // Packs the catalogue's map positions and builds the hover index for them.
+    void packCatalogue();
     void HoverStep(float x, float y);
     void panel_MouseDown(AutoSizeLabel* panel, int button, float x, float y);
     void panel_MouseMove(AutoSizeLabel* panel, int button, float x, float y);

@@ -24,6 +24,7 @@ struct ViewControls {
     QCheckBox* chkFollowSelection = nullptr;
     QCheckBox* chkNames = nullptr;
     QPushButton* cmdSavePicture = nullptr;
+    QPushButton* cmdOpenMap = nullptr;
 };
 
 class ViewPanel : public QObject {

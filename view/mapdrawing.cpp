@@ -105,6 +105,14 @@ std::span<const QRgb> MapRaster::starColours(const std::vector<SolarSystem>& sys
     return colours;
 }
 
+void MapRaster::ForgetCatalogue()
+{
+    for (auto& colours : m_colours)
+        std::vector<QRgb>().swap(colours);
+    m_for = {};
+    m_count = {};
+}
+
 void ProjectMap(const PictureBox& pic, const std::vector<SolarSystem>& systems, const ViewState& view,
                 ScreenPositions& positions)
 {

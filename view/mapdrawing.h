@@ -51,6 +51,9 @@ public:
     // One colour per system for the luminosity and security displays, one
     // colour for all under the default display.
     std::span<const QRgb> starColours(const std::vector<SolarSystem>& systems, int starDisplay);
+    // Drops the colours kept for a catalogue that is gone: a new one may sit
+    // at the same address with the same count.
+    void ForgetCatalogue();
 
 private:
     BandRaster m_bands;
