@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -21,7 +21,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// This thread's CPU time: the machine is shared, and a keystroke runs on one
+// thread without waiting, so CPU time is what it costs.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 struct Map {
     std::vector<SolarSystem> systems;
@@ -79,16 +86,16 @@ void Keystroke(benchmark::State& state)
     double pathSeconds = 0, floorSeconds = 0;
     size_t floorHits = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = threadSeconds();
         floorHits = floorScan(m.index.arena(), folded);
         benchmark::DoNotOptimize(floorHits);
-        const auto t1 = Clock::now();
+        const double t1 = threadSeconds();
         m.index.Find(text, result);
         benchmark::DoNotOptimize(result.systems.data());
-        const auto t2 = Clock::now();
-        const double path = std::chrono::duration<double>(t2 - t1).count();
+        const double t2 = threadSeconds();
+        const double path = t2 - t1;
         pathSeconds += path;
-        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        floorSeconds += t1 - t0;
         state.SetIterationTime(path);
     }
     const double n = double(state.iterations());
