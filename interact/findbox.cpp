@@ -2,6 +2,7 @@
 
 #include "toolkit/twips.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -12,6 +13,18 @@ FindBox::FindBox(QWidget* picture)
     : QFrame(picture), m_text(new QLineEdit(this)), m_list(new QListWidget(this)), m_count(new QLabel(this))
 {
     setFrameStyle(QFrame::Box | QFrame::Plain);
+    // The colours of the window's controls, not the black of the picture
+    // under it: every role set, since a palette equal to the application's
+    // counts as none set and the picture's would be inherited.
+    QPalette own;
+    const QPalette app = QApplication::palette();
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = QPalette::ColorGroup(g);
+            const auto role = QPalette::ColorRole(r);
+            own.setBrush(group, role, app.brush(group, role));
+        }
+    setPalette(own);
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 2);
@@ -19,8 +32,6 @@ FindBox::FindBox(QWidget* picture)
     column->addWidget(m_text);
     column->addWidget(m_list);
     column->addWidget(m_count);
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    setFixedWidth(twips::ToPixelSize(Width));
     m_text->setClearButtonEnabled(false);
     // The text keeps the focus: the list is worked from the text's keys and
     // by clicks, so choosing never makes the box lose the focus and close.
@@ -81,12 +92,25 @@ void FindBox::fitHeight()
     const int rows = m_list->count();
     if (rows > 0)
         m_list->setFixedHeight(rows * m_list->sizeHintForRow(0) + 2 * m_list->frameWidth());
-    adjustSize();
+    // The sum of the shown parts, worked out here: the layout's own hint
+    // would lag behind parts just shown or hidden.
+    const QMargins m = layout()->contentsMargins();
+    const int gap = layout()->spacing();
+    int height = m.top() + m_text->sizeHint().height() + m.bottom();
+    if (rows > 0)
+        height += gap + m_list->height();
+    if (!m_count->text().isEmpty())
+        height += gap + m_count->sizeHint().height();
+    setFixedHeight(height);
+    layout()->activate();
 }
 
 void FindBox::place()
 {
+    // Its full width where the picture has room, else the picture's width less the margins.
     const int margin = twips::ToPixelSize(Margin);
+    const int room = parentWidget()->width() - 2 * margin;
+    setFixedWidth(std::max(1, std::min(twips::ToPixelSize(Width), room)));
     move(parentWidget()->width() - width() - margin, margin);
 }
 

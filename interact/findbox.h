@@ -32,7 +32,7 @@ public:
     QLabel* count() const { return m_count; }
 
     // Width of the box, and its distance from the picture's top and right edges (twips).
-    static constexpr double Width = 2700, Margin = 90;
+    static constexpr double Width = 3600, Margin = 90;
 
 signals:
     void textEdited(const QString& text);

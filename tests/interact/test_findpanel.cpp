@@ -151,6 +151,10 @@ TEST_F(FindPanelTest, OpensAtTheTopRightAndClosesOnEscOrFocusLoss)
 
     type("zzz");
     EXPECT_EQ(box->count()->text(), "No match");
+    // In the controls' colours, not the picture's black: the count line is readable.
+    const QColor back = box->palette().color(QPalette::Window);
+    EXPECT_NE(back, c->picMap->palette().color(QPalette::Window));
+    EXPECT_NE(box->count()->palette().color(QPalette::WindowText), back);
     EXPECT_EQ(rows(), "");
     QTest::keyClick(box->text(), Qt::Key_Escape);
     EXPECT_FALSE(box->isVisible());
@@ -171,6 +175,10 @@ TEST_F(FindPanelTest, ListsCandidatesWithKindAndRegionAndCountsSystems)
     type("DEL");
     EXPECT_EQ(rows(), "Delta (System, Outer Reach)\nDeltora (System, Outer Reach)\n");
     EXPECT_EQ(box->count()->text(), "2 systems");
+    // The drop-down and the count line stay on the picture, under the text.
+    EXPECT_TRUE(c->picMap->rect().contains(box->geometry()));
+    EXPECT_GT(box->count()->geometry().top(), box->list()->geometry().bottom());
+    EXPECT_GT(box->list()->geometry().top(), box->text()->geometry().bottom());
     for (int k = 0; k < 3; ++k)
         QTest::keyClick(box->text(), Qt::Key_Backspace);
     EXPECT_EQ(rows(), "");
