@@ -55,7 +55,7 @@ Map& mapOf(int systems)
     m->index.Build(m->systems);
     // Pieces of a name from the middle of the catalogue, as typed.
     const std::string& name = m->systems[m->systems.size() / 2].name;
-    for (size_t n : {1, 2, 3, 6})
+    for (const size_t n : {size_t(1), size_t(2), size_t(3), size_t(6)})
         m->texts.push_back(name.substr(name.size() > n ? 1 : 0, n));
     m->texts.push_back("qxzjvq");
     return *m;
