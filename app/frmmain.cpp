@@ -339,16 +339,23 @@ void frmMain::createViewFrame()
     v.cmdSavePicture = place(new QPushButton(QStringLiteral("Save picture\u2026"), frame), ViewLeft, 990, ViewWhole, 315);
     v.chkFollowSelection = place(new QCheckBox(QStringLiteral("Follow selection"), frame), ViewLeft, 1380, ViewWhole, 255);
     v.chkNames = place(new QCheckBox(QStringLiteral("Names"), frame), ViewLeft, 1665, ViewHalf, 255);
+    v.cmdFind = place(new QPushButton(QStringLiteral("Find\u2026"), frame), ViewLeft, 630, ViewHalf, 315);
     v.cmdOpenMap = place(new QPushButton(QStringLiteral("Open map\u2026"), frame), ViewRight, 630, ViewHalf, 315);
+    v.chkMarkSearch = place(new QCheckBox(QStringLiteral("Mark search results"), frame), ViewLeft, 1950, ViewWhole, 255);
     const std::pair<const char*, QWidget*> named[] = {
         {"frmViewSetting", frmViewSetting},       {"cmdFitMap", v.cmdFitMap},
         {"cmdCentreSelection", v.cmdCentreSelection}, {"cmdSavePicture", v.cmdSavePicture},
         {"chkFollowSelection", v.chkFollowSelection}, {"chkNames", v.chkNames},
-        {"cmdOpenMap", v.cmdOpenMap},
+        {"cmdFind", v.cmdFind},                   {"cmdOpenMap", v.cmdOpenMap},
+        {"chkMarkSearch", v.chkMarkSearch},
     };
     for (const auto& [name, control] : named)
         control->setObjectName(QLatin1String(name));
     m_viewPanel = new ViewPanel(m_data, *m_map, v, this);
+    m_findPanel = new FindPanel(m_data, *m_map, *m_viewPanel, this, v.cmdFind, v.chkMarkSearch,
+                                *lvSearch->listModel(), this);
+    // The find index holds the names of the map it was built for.
+    connect(this, &frmMain::mapReplaced, m_findPanel, &FindPanel::ForgetIndex);
     connectOpenMap();
 }
 

@@ -13,6 +13,7 @@
 #include "search/searchpanel.h"
 #include "route/routepanel.h"
 #include "interact/viewpanel.h"
+#include "interact/findpanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,6 +37,7 @@ public:
     SearchPanel& searchPanel() { return *m_search; }
     RoutePanel& routePanel() { return *m_route; }
     ViewPanel& viewPanel() { return *m_viewPanel; }
+    FindPanel& findPanel() { return *m_findPanel; }
 
     // Puts a map loaded on the side in place of the shown one: `fresh` takes
     // the old map, the map panel goes back to the start-up view with system 0
@@ -119,6 +121,7 @@ private:
     RouteControls m_routeControls;
     RoutePanel* m_route = nullptr;
     ViewPanel* m_viewPanel = nullptr;
+    FindPanel* m_findPanel = nullptr;
     MapData& m_data;
     LoadRunner& m_loads;
     // The outer size the controls were last laid out for.

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 
 #include <utility>
+#include <vector>
 
 ViewPanel::ViewPanel(MapData& data, MapPanel& map, ViewControls controls, QObject* parent)
     : QObject(parent),
@@ -75,6 +76,22 @@ void ViewPanel::FitMap()
         FitView(m_map.view(), &systems[0].mapX, &systems[0].mapY, systems.size(), sizeof(SolarSystem) / sizeof(int32_t),
                 pictureWidth(), pictureHeight());
     m_map.RedrawAfterViewChange();
+}
+
+void ViewPanel::FitSystems(std::span<const int32_t> indices)
+{
+    const auto& systems = m_data.SolarSystems();
+    std::vector<int32_t> xs, ys;
+    xs.reserve(indices.size());
+    ys.reserve(indices.size());
+    for (const int32_t i : indices) {
+        const SolarSystem& s = systems.at(size_t(i));
+        xs.push_back(s.mapX);
+        ys.push_back(s.mapY);
+    }
+    if (!xs.empty())
+        FitView(m_map.view(), xs.data(), ys.data(), xs.size(), pictureWidth(), pictureHeight());
+    m_map.RedrawMap(false);
 }
 
 void ViewPanel::CentreOn(int32_t index)

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 struct ViewControls {
     QPushButton* cmdFitMap = nullptr;
@@ -24,7 +25,9 @@ struct ViewControls {
     QCheckBox* chkFollowSelection = nullptr;
     QCheckBox* chkNames = nullptr;
     QPushButton* cmdSavePicture = nullptr;
+    QPushButton* cmdFind = nullptr;
     QPushButton* cmdOpenMap = nullptr;
+    QCheckBox* chkMarkSearch = nullptr;
 };
 
 class ViewPanel : public QObject {
@@ -36,6 +39,8 @@ public:
 
     // Sets the zoom and offsets so that every system is on the picture, and redraws.
     void FitMap();
+    // The same for the listed systems (catalogue indices) alone; none leaves the view.
+    void FitSystems(std::span<const int32_t> indices);
     // Puts a system in the middle of the picture, keeping the zoom, and redraws.
     void CentreOn(int32_t index);
     // Asks where to save and saves the picture there with the rings on it; a

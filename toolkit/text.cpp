@@ -1,6 +1,7 @@
 #include "toolkit/text.h"
 
 #include <QChar>
+#include <QString>
 
 namespace text {
 
@@ -59,6 +60,61 @@ char32_t FoldCase(char32_t c)
     if (c >= 0xd800 && c <= 0xdfff)
         return c;
     return QChar::toCaseFolded(c);
+}
+
+namespace {
+
+// Latin letters whose stroke or bar is part of the letter, so no
+// decomposition takes it off; the base letter a reader would type for them.
+char32_t strokedBase(char32_t c)
+{
+    switch (c) {
+    case 0xd8: case 0xf8: return 'o';   // Ø ø
+    case 0x110: case 0x111: return 'd'; // Đ đ
+    case 0x126: case 0x127: return 'h'; // Ħ ħ
+    case 0x141: case 0x142: return 'l'; // Ł ł
+    case 0x166: case 0x167: return 't'; // Ŧ ŧ
+    case 0x131: return 'i';             // dotless ı
+    default: return 0;
+    }
+}
+
+bool latinWithMarks(char32_t c) { return (c >= 0xc0 && c <= 0x24f) || (c >= 0x1e00 && c <= 0x1eff); }
+
+} // namespace
+
+char32_t FoldForFind(char32_t c)
+{
+    if (c < 0x80)
+        return LowerAscii(c);
+    if (latinWithMarks(c)) {
+        if (const char32_t base = strokedBase(c))
+            return base;
+        // A canonical decomposition starts with the base letter; some (ǖ, ấ)
+        // decompose to a letter that decomposes again.
+        for (int step = 0; step < 4 && QChar::decompositionTag(c) == QChar::Canonical; ++step) {
+            const QString parts = QChar::decomposition(c);
+            if (parts.isEmpty())
+                break;
+            c = parts.at(0).unicode();
+        }
+    }
+    return FoldCase(c);
+}
+
+void AppendFoldedForFind(std::string_view s, std::string& out)
+{
+    unsigned char bytes[4];
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(LowerAscii(b));
+            ++i;
+            continue;
+        }
+        const int n = EncodeUtf8(FoldForFind(DecodeNonAscii(s, i)), bytes);
+        out.append(reinterpret_cast<const char*>(bytes), size_t(n));
+    }
 }
 
 void AppendFolded(std::string_view s, std::u32string& out)

@@ -60,6 +60,17 @@ inline char32_t NextFolded(std::string_view s, size_t& i)
 // Appends the folded code points of s to out.
 void AppendFolded(std::string_view s, std::u32string& out);
 
+// Folding for finding, looser than FoldCase: letter case folded as FoldCase
+// does, and a Latin letter with diacritics taken as its base letter (Å as a,
+// ş as s, ø as o), so a text typed without accents finds names with them.
+// Other scripts keep their letters. Malformed bytes stay as they are.
+char32_t FoldForFind(char32_t c);
+
+// Appends s folded for finding to out, in UTF-8's scheme (EncodeUtf8), so the
+// folded bytes of a text occur in the folded bytes of a name exactly where the
+// folded text occurs in the folded name.
+void AppendFoldedForFind(std::string_view s, std::string& out);
+
 // Writes c in UTF-8's scheme to out (1 to 4 bytes) and returns the count.
 // Byte order of the results is code point order, malformed bytes' values
 // included, so byte prefixes of folded texts order them as code points do.

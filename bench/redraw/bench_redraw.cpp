@@ -4,6 +4,7 @@
 #include "interact/wheelzoom.h"
 #include "view/colors.h"
 #include "view/mapdrawing.h"
+#include "view/marks.h"
 #include "view/names.h"
 
 #include <QApplication>
@@ -375,6 +376,53 @@ BENCHMARK(RedrawWithNames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// ---- Marks: the full redraw with 10k rings against the same redraw without them. ----
+
+void RedrawWithMarks(benchmark::State& state)
+{
+    const int index = int(state.range(0));
+    Map& m = mapOf(index);
+    PictureBox pic;
+    pic.resize(PicW, PicH);
+    pic.setBackColor(0);
+    pic.Cls();
+    const MapDisplay display;
+    // 10k systems spread over the catalogue, as a find or search might mark.
+    std::vector<int32_t> marked;
+    const size_t every = std::max<size_t>(1, m.systems.size() / 10000);
+    for (size_t i = 0; i < m.systems.size(); i += every)
+        marked.push_back(int32_t(i));
+    MapOverlays withMarks;
+    withMarks.marks.push_back(
+        [&marked](PictureBox& p, const ScreenPositions& at) { DrawMarks(p, marked, at); });
+    const MapOverlays without;
+
+    using Clock = std::chrono::steady_clock;
+    double pathSeconds = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, false, without);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, false, withMarks);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        const double path = std::chrono::duration<double>(t2 - t1).count();
+        pathSeconds += path;
+        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(path);
+    }
+    const double n = double(state.iterations());
+    state.counters["path_ms"] = pathSeconds / n * 1e3;
+    state.counters["floor_ms"] = floorSeconds / n * 1e3;
+    state.counters["ratio"] = pathSeconds / floorSeconds;
+    state.counters["systems"] = double(m.systems.size());
+    state.counters["marks"] = double(marked.size());
+    state.SetLabel("marks on / off");
+}
+
+BENCHMARK(RedrawWithMarks)->ArgNames({"size"})->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

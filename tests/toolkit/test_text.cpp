@@ -86,3 +86,37 @@ TEST(Text, EncodingKeepsTheOrderOfCodePoints)
         EXPECT_TRUE(std::lexicographical_compare(a, a + na, b, b + nb)) << std::hex << uint32_t(ascending[k]);
     }
 }
+
+// Finding folds accents as well as case, on both sides, and leaves the
+// matcher's folding (and so the Search tab) as it was.
+TEST(Text, FoldsForFinding)
+{
+    struct FindCase {
+        const char* what;
+        std::string bytes;
+        std::string folded;
+    };
+    const FindCase cases[] = {
+        {"ASCII", "AsGard-9", "asgard-9"},
+        {"ring above", "\xC3\x85sgard", "asgard"},
+        {"acute, cedilla, caron", "\xC3\x89\xC3\xA7\xC5\xA1", "ecs"},
+        {"two marks on one letter", "\xC7\x96", "u"},               // ǖ
+        {"a letter of the extended block", "\xE1\xBA\xA4", "a"},    // Ấ
+        {"stroked letters", "\xC3\x98rsted \xC5\x81\xC3\xB3" "d\xC5\xBA", "orsted lodz"},
+        {"Kelvin sign is case folded only", "\xE2\x84\xAA", "k"},
+        {"Greek keeps its letters", "\xCE\x86", "\xCE\xAC"},         // Ά to ά, not α
+        {"Cyrillic keeps its letters", "\xD0\x99", "\xD0\xB9"},      // Й to й, not и
+        {"sharp s stays", "\xC3\x9F", "\xC3\x9F"},
+        {"malformed byte stays itself", "a\xC3" "b", "a\xED\xB3\x83" "b"},
+    };
+    for (const FindCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out = "kept ";
+        text::AppendFoldedForFind(c.bytes, out);
+        EXPECT_EQ(out, "kept " + c.folded);
+    }
+    // The matcher's folding keeps accents apart.
+    std::u32string folded;
+    text::AppendFolded("\xC3\x85", folded);
+    EXPECT_EQ(folded, U"\u00E5");
+}
