@@ -24,6 +24,7 @@ struct ViewControls {
     QCheckBox* chkFollowSelection = nullptr;
     QCheckBox* chkNames = nullptr;
     QPushButton* cmdSavePicture = nullptr;
+    QCheckBox* chkHighContrast = nullptr;
 };
 
 class ViewPanel : public QObject {
@@ -43,6 +44,9 @@ public:
     // One wheel turn over the map (angle units, position in twips): whole
     // notches zoom about the pointer and redraw the map.
     void picMap_Wheel(int angleDelta, float x, float y);
+    // Zooms by whole wheel notches (positive in) about the middle of the
+    // picture, with the wheel's step and limits, and redraws (the zoom keys).
+    void ZoomAtCentre(int notches);
 
     // Asks for the file to save the picture to; an empty text cancels. Tests
     // replace it to answer without a dialog.
