@@ -419,8 +419,8 @@ void frmMain::connectAccessibility()
         AnnounceDescription(picMap);
     });
     QAbstractItemModel* results = lvSearch->model();
-    for (auto signal : {&QAbstractItemModel::modelReset, &QAbstractItemModel::layoutChanged})
-        connect(results, signal, this, [this] { describeLists(); });
+    connect(results, &QAbstractItemModel::modelReset, this, [this] { describeLists(); });
+    connect(results, &QAbstractItemModel::layoutChanged, this, [this] { describeLists(); });
     connect(results, &QAbstractItemModel::rowsInserted, this, [this] { describeLists(); });
     connect(results, &QAbstractItemModel::rowsRemoved, this, [this] { describeLists(); });
 }

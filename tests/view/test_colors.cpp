@@ -164,11 +164,16 @@ TEST(HighContrastColours, SecurityScaleIsViridisFromDarkBlueToYellow)
     };
     for (const auto& [value, colour] : cases)
         EXPECT_EQ(Colour::fromBgr(HighContrastSecurityColor(value)), colour) << value;
-    // Sequential: lighter with every step up, and never below 3:1 on black.
-    double last = 0;
+    // Sequential: lighter with every tenth up (within whole-unit rounding on
+    // the way), and never below 3:1 on black.
+    double last = 0, lastTenth = 0;
     for (int i = 0; i <= 200; ++i) {
         const uint32_t c = HighContrastSecurityColor(-1 + i / 100.0);
-        EXPECT_GT(luminance(c), last) << i;
+        EXPECT_GE(luminance(c), last - 0.001) << i;
+        if (i % 10 == 0) {
+            EXPECT_GT(luminance(c), lastTenth + 0.005) << i;
+            lastTenth = luminance(c);
+        }
         EXPECT_GE(contrastOnBlack(c), 3.0) << i;
         last = luminance(c);
     }
