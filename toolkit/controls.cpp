@@ -336,14 +336,28 @@ void SetLiveAccessibleDescription(QWidget* w, std::function<QString()> describe)
         return true;
     }();
     (void)installed;
-    if (Describer* d = describerOf(w))
+    if (Describer* d = describerOf(w)) {
         d->describe = std::move(describe);
-    else
-        new Describer(w, std::move(describe));
+        return;
+    }
+    new Describer(w, std::move(describe));
+    // An interface made for the widget before it had a description function
+    // would be kept and used: make it anew.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w);
+    if (made && !dynamic_cast<LiveDescribed*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
+
+namespace {
+void (*announcementWatcher)(QAccessibleEvent*) = nullptr;
+}
+
+void WatchAnnouncements(void (*watch)(QAccessibleEvent*)) { announcementWatcher = watch; }
 
 void AnnounceDescription(QWidget* w)
 {
     QAccessibleEvent event(w, QAccessible::DescriptionChanged);
+    if (announcementWatcher)
+        announcementWatcher(&event);
     QAccessible::updateAccessibility(&event);
 }

@@ -3,6 +3,7 @@
 // themselves to their caption, legend lines and a tab control whose pages
 // cover the whole control, so children are placed relative to its corner.
 #include <QAbstractItemView>
+#include <QAccessibleEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QTabBar>
@@ -154,3 +155,6 @@ private:
 void SetLiveAccessibleDescription(QWidget* w, std::function<QString()> describe);
 // Tells screen readers that a widget's description has changed.
 void AnnounceDescription(QWidget* w);
+// Also hands every event AnnounceDescription sends to `watch` (none: stop),
+// so that a test can see them without a screen reader attached.
+void WatchAnnouncements(void (*watch)(QAccessibleEvent*));

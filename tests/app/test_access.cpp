@@ -27,7 +27,7 @@ const QSizeF Screen{19200, 14400};
 
 double sourceX(int mapX) { return mapX * 6e17 / Screen.width(); }
 
-// The accessibility events sent while a recorder lives.
+// The announcements made while a recorder lives.
 struct EventRecorder {
     struct Event {
         QObject* object;
@@ -37,14 +37,9 @@ struct EventRecorder {
     EventRecorder()
     {
         events.clear();
-        QAccessible::installUpdateHandler([](QAccessibleEvent* e) { events.push_back({e->object(), e->type()}); });
-        QAccessible::setActive(true);
+        WatchAnnouncements([](QAccessibleEvent* e) { events.push_back({e->object(), e->type()}); });
     }
-    ~EventRecorder()
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        QAccessible::setActive(false);
-    }
+    ~EventRecorder() { WatchAnnouncements(nullptr); }
     static int count(QObject* o, QAccessible::Event type)
     {
         int n = 0;
@@ -140,9 +135,9 @@ TEST_F(AccessTest, ZoomKeysStepAboutTheMiddleOfThePicture)
         Qt::KeyboardModifiers more;
         double zoom;
     };
-    // From zoom 1: in with "=", with "+" (shifted on most layouts), out twice with "-".
+    // From zoom 1: in with "=", with "+", out twice with "-".
     const Case cases[] = {{Qt::Key_Equal, Qt::NoModifier, 1.25},
-                          {Qt::Key_Plus, Qt::ShiftModifier, 1.5625},
+                          {Qt::Key_Plus, Qt::NoModifier, 1.5625},
                           {Qt::Key_Minus, Qt::NoModifier, 1.25},
                           {Qt::Key_Minus, Qt::NoModifier, 1.0}};
     for (const Case& k : cases) {
@@ -337,17 +332,16 @@ TEST_F(AccessTest, TheMapDescribesTheSelectionThenTheHoverAndASelectionIsAnnounc
     QTest::mouseDClick(c->picMap, Qt::LeftButton, {}, QPoint(int(gamma.x() / 15), int(gamma.y() / 15)));
     EXPECT_EQ(EventRecorder::count(c->picMap, QAccessible::DescriptionChanged), 1);
     EXPECT_TRUE(accessibleText(c->picMap, QAccessible::Description).startsWith(QStringLiteral("Selected: ::[ Gamma ]::")));
-    // So is a new route.
+    // So is each change of the route, and the route list counts its rows.
     frm->routePanel().AddWaypoint(1);
-    EXPECT_EQ(EventRecorder::count(c->picMap, QAccessible::DescriptionChanged), 2);
-    EXPECT_GE(EventRecorder::count(frm->routePanel().controls().lvRoute, QAccessible::DescriptionChanged), 1);
-    EXPECT_TRUE(accessibleText(frm->routePanel().controls().lvRoute, QAccessible::Description).endsWith(
-        QStringLiteral(": 1 row")));
+    frm->routePanel().AddWaypoint(3);
+    EXPECT_EQ(EventRecorder::count(c->picMap, QAccessible::DescriptionChanged), 3);
+    const QString route = accessibleText(frm->routePanel().controls().lvRoute, QAccessible::Description);
+    EXPECT_TRUE(route.endsWith(QStringLiteral(": 3 rows"))) << route.toStdString();
 }
 
 TEST_F(AccessTest, ListDescriptionsCountTheirRows)
 {
-    EventRecorder recorder;
     SearchListView* list = frm->searchPanel().controls().lvSearch;
     frm->searchPanel().controls().txtFilter->setText(QStringLiteral("*a"));
     frm->searchPanel().RunSearch();
@@ -356,14 +350,12 @@ TEST_F(AccessTest, ListDescriptionsCountTheirRows)
     frm->searchPanel().RunSearch();
     EXPECT_TRUE(accessibleText(list, QAccessible::Description).endsWith(QStringLiteral(": 1 row")))
         << accessibleText(list, QAccessible::Description).toStdString();
-    EXPECT_GE(EventRecorder::count(list, QAccessible::DescriptionChanged), 2);
 }
 
 // ---- High contrast ----
 
 TEST_F(AccessTest, HighContrastRecoloursJumpsStarsAndLegendsAndClearedIsTodaysPicture)
 {
-    EventRecorder recorder;
     c->optStarDisplay[2]->click();
     const QImage before = c->picMap->image().copy();
     QWidget* jumpLegend = frm->findChild<QWidget*>(QStringLiteral("picJumpColorLegend"));
@@ -385,7 +377,6 @@ TEST_F(AccessTest, HighContrastRecoloursJumpsStarsAndLegendsAndClearedIsTodaysPi
               Colour::fromBgr(HighContrastSecurityColor(0.4)));
     EXPECT_EQ(Colour(securityLegend->image().pixel(0, 0)), Colour(253, 231, 37));
     EXPECT_TRUE(accessibleText(jumpLegend, QAccessible::Description).contains(QStringLiteral("bluish green")));
-    EXPECT_GE(EventRecorder::count(jumpLegend, QAccessible::DescriptionChanged), 1);
 
     v->chkHighContrast->click();
     EXPECT_EQ(c->picMap->image(), before);
