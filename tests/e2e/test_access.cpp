@@ -37,7 +37,7 @@ protected:
     {
         std::vector<std::string> env = desk.environment();
         env.insert(env.end(), busEnvironment.begin(), busEnvironment.end());
-        const auto out = run({"python3", ATSPI_DESCRIBE, "Star Map", "Star map", "10"}, env, 20s);
+        const auto out = run({ATSPI_PYTHON, ATSPI_DESCRIBE, "Star Map", "Star map", "10"}, env, 20s);
         return out ? *out : std::string();
     }
 
