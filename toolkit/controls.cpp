@@ -295,7 +295,7 @@ namespace {
 // Holds a widget's description function as a child, so it goes with the widget.
 class Describer : public QObject {
 public:
-    Describer(QWidget* w, std::function<QString()> describe) : QObject(w), describe(std::move(describe))
+    Describer(QWidget* w, std::function<QString()> fn) : QObject(w), describe(std::move(fn))
     {
         setObjectName(QLatin1String(Name));
     }
@@ -314,8 +314,8 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Description)
-            if (Describer* d = describerOf(widget()); d && d->describe)
-                return d->describe();
+            if (Describer* describer = describerOf(widget()); describer && describer->describe)
+                return describer->describe();
         return QAccessibleWidget::text(t);
     }
 };

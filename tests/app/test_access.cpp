@@ -62,17 +62,17 @@ protected:
     void SetUp() override
     {
         {
-            mapmaker::FixtureMap map(dir.file("mapdata.mdb"));
-            map.addRegion(1, "Region One");
-            map.addConstellation(10, 1, "Ten");
-            map.addConstellation(11, 1, "Eleven");
+            mapmaker::FixtureMap file(dir.file("mapdata.mdb"));
+            file.addRegion(1, "Region One");
+            file.addConstellation(10, 1, "Ten");
+            file.addConstellation(11, 1, "Eleven");
             const char* names[] = {"Alpha", "Beta", "Gamma", "Delta"};
             const double security[] = {-0.5, -0.2, 0.1, 0.4};
             for (int i = 0; i < 4; ++i)
-                map.addSystem(i + 1, 1, i < 2 ? 10 : 11, names[i], sourceX(-900 + 450 * i), 0, 1, security[i]);
-            map.addLink(1, 2);
-            map.addLink(2, 3);
-            map.addLink(3, 4);
+                file.addSystem(i + 1, 1, i < 2 ? 10 : 11, names[i], sourceX(-900 + 450 * i), 0, 1, security[i]);
+            file.addLink(1, 2);
+            file.addLink(2, 3);
+            file.addLink(3, 4);
         }
         data = std::make_unique<MapData>(progress, Screen);
         data->OpenMapData(dir.file("mapdata.mdb"));
