@@ -1,5 +1,6 @@
-// A screen reader's view of the real window: the map's description read over
-// the accessibility bus (AT-SPI) before and after a double click selects a star.
+// The real window by keyboard and through a screen reader: the zoom keys as
+// the keyboard layout sends them (Plus is shifted), and the map's description
+// read over the accessibility bus (AT-SPI) before and after a selection.
 #include "tests/e2e/session.h"
 
 #include <fstream>
@@ -63,6 +64,24 @@ TEST_F(AccessibilityTest, AScreenReaderReadsTheNewSelectionFromTheMap)
     }, 20s, 200ms)) << "read: " << after;
     // The hovered star's text follows the selected one's.
     EXPECT_NE(after.find("\nHovered: ::[ Gamma ]::"), std::string::npos) << after;
+}
+
+TEST_F(AccessibilityTest, CtrlPlusAndCtrlEqualsZoomInAndCtrlMinusBack)
+{
+    writeMap();
+    launch();
+    const QRect inside = picture.adjusted(0, 0, -picture.width() / 2, 0); // right of the panels
+    const auto map = [&](const QImage& img) { return img.copy(inside); };
+    const QImage start = map(shot);
+    // "ctrl+plus" is typed with Shift on this layout, as on most. The pointer
+    // stays still, so only the zoom changes the picture.
+    for (const char* zoomIn : {"ctrl+plus", "ctrl+equal"}) {
+        desk.key(zoomIn);
+        EXPECT_TRUE(waitScreen([&](const QImage& img) { return map(img) != start; })) << zoomIn << " did not zoom";
+        desk.key("ctrl+minus");
+        EXPECT_TRUE(waitScreen([&](const QImage& img) { return map(img) == start; }))
+            << "ctrl+minus after " << zoomIn << " did not give the first picture back";
+    }
 }
 
 } // namespace
