@@ -334,20 +334,24 @@ void frmMain::createViewFrame()
     QGroupBox* frame = frmViewSetting = place(new QGroupBox(QStringLiteral("View"), display), 60, 4020, 2355, 2595);
     ViewControls& v = m_viewControls;
     v.cmdFitMap = place(new QPushButton(QStringLiteral("Fit map"), frame), ViewLeft, 270, ViewHalf, 315);
+    v.cmdFitMap->setToolTip(QStringLiteral("Fit map (Ctrl+0)"));
     v.cmdCentreSelection = place(new QPushButton(QStringLiteral("Centre"), frame), ViewRight, 270, ViewHalf, 315);
-    v.cmdCentreSelection->setToolTip(QStringLiteral("Centre selection"));
+    v.cmdCentreSelection->setToolTip(QStringLiteral("Centre selection (Ctrl+E)"));
     v.cmdSavePicture = place(new QPushButton(QStringLiteral("Save picture\u2026"), frame), ViewLeft, 990, ViewWhole, 315);
+    v.cmdSavePicture->setToolTip(QStringLiteral("Save picture\u2026 (Ctrl+S)"));
     v.chkFollowSelection = place(new QCheckBox(QStringLiteral("Follow selection"), frame), ViewLeft, 1380, ViewWhole, 255);
     v.chkNames = place(new QCheckBox(QStringLiteral("Names"), frame), ViewLeft, 1665, ViewHalf, 255);
     v.cmdFind = place(new QPushButton(QStringLiteral("Find\u2026"), frame), ViewLeft, 630, ViewHalf, 315);
     v.cmdOpenMap = place(new QPushButton(QStringLiteral("Open map\u2026"), frame), ViewRight, 630, ViewHalf, 315);
     v.chkMarkSearch = place(new QCheckBox(QStringLiteral("Mark search results"), frame), ViewLeft, 1950, ViewWhole, 255);
+    v.chkHighContrast = place(new QCheckBox(QStringLiteral("High contrast"), frame), ViewLeft, 2235, ViewWhole, 255);
     const std::pair<const char*, QWidget*> named[] = {
         {"frmViewSetting", frmViewSetting},       {"cmdFitMap", v.cmdFitMap},
         {"cmdCentreSelection", v.cmdCentreSelection}, {"cmdSavePicture", v.cmdSavePicture},
         {"chkFollowSelection", v.chkFollowSelection}, {"chkNames", v.chkNames},
         {"cmdFind", v.cmdFind},                   {"cmdOpenMap", v.cmdOpenMap},
         {"chkMarkSearch", v.chkMarkSearch},
+        {"chkHighContrast", v.chkHighContrast},
     };
     for (const auto& [name, control] : named)
         control->setObjectName(QLatin1String(name));
@@ -357,6 +361,10 @@ void frmMain::createViewFrame()
     // The find index holds the names of the map it was built for.
     connect(this, &frmMain::mapReplaced, m_findPanel, &FindPanel::ForgetIndex);
     connectOpenMap();
+    connect(v.chkHighContrast, &QCheckBox::toggled, this, [this] { DrawLegends(); });
+    createShortcuts();
+    connectListKeys();
+    connectAccessibility();
 }
 
 // -----------------------------------------------------------------------------
@@ -365,9 +373,11 @@ void frmMain::Form_Load() { DrawLegends(); }
 
 void frmMain::DrawLegends()
 {
+    const bool highContrast = m_viewControls.chkHighContrast && m_viewControls.chkHighContrast->isChecked();
     for (size_t i = 0; i < chkJumpTypeDisplay.size(); ++i)
-        lnJumpColorLegend[i]->setBorderColor(JumpColors.at(i));
-    DrawSecurityLegend(*picSecurityColorLegend);
+        lnJumpColorLegend[i]->setBorderColor((highContrast ? HighContrastJumpColors : JumpColors).at(i));
+    DrawSecurityLegend(*picSecurityColorLegend, highContrast);
+    describeLegends(highContrast);
 }
 
 QSizeF frmMain::outerSizeTwips() const

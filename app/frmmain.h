@@ -82,6 +82,12 @@ private:
     void Form_Load();
     void Form_Resize();
     void DrawLegends();
+    // The Ctrl shortcuts, the lists' keys, and what screen readers are told.
+    void createShortcuts();
+    void connectListKeys();
+    void connectAccessibility();
+    void describeLegends(bool highContrast);
+    void describeLists();
     // The outer size in twips, as the resize handler reads it.
     QSizeF outerSizeTwips() const;
 

@@ -33,6 +33,9 @@ FindBox::FindBox(QWidget* picture)
     column->addWidget(m_list);
     column->addWidget(m_count);
     m_text->setClearButtonEnabled(false);
+    m_text->setAccessibleName(QStringLiteral("Find"));
+    m_text->setAccessibleDescription(QStringLiteral("Systems, constellations and regions whose name holds the text"));
+    m_list->setAccessibleName(QStringLiteral("Found names"));
     // The text keeps the focus: the list is worked from the text's keys and
     // by clicks, so choosing never makes the box lose the focus and close.
     m_list->setFocusPolicy(Qt::NoFocus);

@@ -41,7 +41,7 @@ QString menuText(const QString& prefix, const std::string& name)
 MapPanel::MapPanel(MapData& data, LoadRunner& loads, MapControls controls, QObject* parent)
     : QObject(parent), m_data(data), m_loads(loads), m_c(controls)
 {
-    popupMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
+    popupMenu = [this](QMenu* menu) { menu->exec(m_menuAt.value_or(QCursor::pos())); };
     packCatalogue();
     connectHandlers();
     ring(m_c.shpSelect, 0);
@@ -155,6 +155,7 @@ MapDisplay MapPanel::display() const
     display.starDisplay = m_c.optStarDisplay[0]->isChecked() ? 0 : m_c.optStarDisplay[1]->isChecked() ? 1 : 2;
     for (size_t i = 0; i < 3; ++i)
         display.jumpTypeShown[i] = m_c.chkJumpTypeDisplay[i]->isChecked();
+    display.highContrast = m_highContrast;
     return display;
 }
 
@@ -168,8 +169,8 @@ void MapPanel::RedrawMap(bool skipJumps)
     m_projection = Projection(m_view, float(TwipsWidth(&pic)), float(TwipsHeight(&pic)));
     m_projected = true;
     pic.setPendingDrawing([this, &pic, display = display(), skipJumps, over = overlays] {
-        DrawMap(pic, m_data.SolarSystems(), m_positions, m_data.Jumps, JumpColors, display, skipJumps, over,
-                &m_raster);
+        DrawMap(pic, m_data.SolarSystems(), m_positions, m_data.Jumps,
+                display.highContrast ? HighContrastJumpColors : JumpColors, display, skipJumps, over, &m_raster);
     });
     ring(m_c.shpSelect, selectedSystem());
 }
@@ -285,6 +286,18 @@ void MapPanel::ShowSystemMenu(int32_t index)
     m_c.popMnuSystemSelect->setText(menuText(QStringLiteral("Select "), s.name));
     m_c.popMnuSystemAddWp->setText(menuText(QStringLiteral("Waypoint at "), s.name));
     popupMenu(m_c.popMnuSystem);
+}
+
+QString MapPanel::accessibleDescription() const
+{
+    const auto& systems = m_data.SolarSystems();
+    const auto text = [&](int32_t index) {
+        if (index < 0 || size_t(index) >= systems.size())
+            return QString();
+        return InfoText(systems[size_t(index)]).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
+    return QStringLiteral("Selected: ") + text(selectedSystem()) + QStringLiteral("\nHovered: ") +
+           text(hoveredSystem());
 }
 
 void MapPanel::optJumpDisplay_Click(int index)

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class InputAdapter;
 
@@ -91,6 +92,10 @@ public:
     const ScreenPositions& positions() const { return m_positions; }
     // What the display options ask to draw, as the next redraw reads them.
     MapDisplay display() const;
+    // The high-contrast jump and security colours ("High contrast" in the View
+    // frame); off at start. A change shows at the next RedrawMap.
+    void setHighContrast(bool on) { m_highContrast = on; }
+    bool highContrast() const { return m_highContrast; }
 
     // Pointer anchor (twips) of the last press or pan step, and whether a
     // right-button release may open the system menu.
@@ -107,6 +112,14 @@ public:
 
     // How the system menu pops up; tests replace it to choose an item.
     std::function<void(QMenu*)> popupMenu;
+    // Where on the screen the system menu opens while set (a list row's menu
+    // opened from the keyboard); at the pointer while not.
+    void setMenuPosition(std::optional<QPoint> globalPos) { m_menuAt = globalPos; }
+    std::optional<QPoint> menuPosition() const { return m_menuAt; }
+
+    // What a screen reader reads as the map's description: the selected
+    // system's information text, then the hovered one's.
+    QString accessibleDescription() const;
 
     // What "Waypoint at <name>" does with the system the menu was opened for.
     // The item is enabled while a handler is set, and greyed without one.
@@ -161,4 +174,6 @@ private:
     float m_anchorX = 0;
     int32_t m_anchorY = 0;
     bool m_menuArmed = false;
+    bool m_highContrast = false;
+    std::optional<QPoint> m_menuAt;
 };

@@ -23,6 +23,8 @@ ViewPanel::ViewPanel(MapData& data, MapPanel& map, ViewControls controls, QObjec
 {
     m_c.chkFollowSelection->setChecked(false);
     m_c.chkNames->setChecked(false);
+    if (m_c.chkHighContrast)
+        m_c.chkHighContrast->setChecked(false);
     chooseFile = [this] {
         QFileDialog dialog(m_c.cmdSavePicture->window(), QStringLiteral("Save picture"), m_lastFile,
                            QStringLiteral("PNG images (*.png)"));
@@ -42,6 +44,13 @@ void ViewPanel::connectHandlers()
             [this] { app::RunHandler([this] { CentreOn(m_map.selectedSystem()); }); });
     connect(m_c.cmdSavePicture, &QPushButton::clicked, this, [this] { app::RunHandler([this] { SavePictureAs(); }); });
     connect(m_c.chkNames, &QCheckBox::clicked, this, [this] { app::RunHandler([this] { m_map.RedrawMap(false); }); });
+    if (m_c.chkHighContrast)
+        connect(m_c.chkHighContrast, &QCheckBox::toggled, this, [this](bool on) {
+            app::RunHandler([this, on] {
+                m_map.setHighContrast(on);
+                m_map.RedrawMap(false);
+            });
+        });
     // Runs inside the handler that made the selection, which reports its errors.
     connect(&m_map, &MapPanel::systemSelected, this, [this](int32_t index) {
         if (m_c.chkFollowSelection->isChecked())
@@ -117,5 +126,12 @@ void ViewPanel::picMap_Wheel(int angleDelta, float x, float y)
 {
     const int notches = m_wheel.Add(angleDelta);
     if (notches != 0 && nav::ZoomAtPointer(m_map.view(), notches, x, y, pictureWidth(), pictureHeight()))
+        m_map.RedrawAfterViewChange();
+}
+
+void ViewPanel::ZoomAtCentre(int notches)
+{
+    const float w = pictureWidth(), h = pictureHeight();
+    if (nav::ZoomAtPointer(m_map.view(), notches, double(w / 2), double(h / 2), w, h))
         m_map.RedrawAfterViewChange();
 }

@@ -28,6 +28,7 @@ struct ViewControls {
     QPushButton* cmdFind = nullptr;
     QPushButton* cmdOpenMap = nullptr;
     QCheckBox* chkMarkSearch = nullptr;
+    QCheckBox* chkHighContrast = nullptr;
 };
 
 class ViewPanel : public QObject {
@@ -49,6 +50,9 @@ public:
     // One wheel turn over the map (angle units, position in twips): whole
     // notches zoom about the pointer and redraw the map.
     void picMap_Wheel(int angleDelta, float x, float y);
+    // Zooms by whole wheel notches (positive in) about the middle of the
+    // picture, with the wheel's step and limits, and redraws (the zoom keys).
+    void ZoomAtCentre(int notches);
 
     // Asks for the file to save the picture to; an empty text cancels. Tests
     // replace it to answer without a dialog.

@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev libgl-dev libsqlite3-dev googletest libgtest-dev libgmock-dev
       libbenchmark-dev libx11-dev xvfb xdotool openbox imagemagick fonts-dejavu-core
       fonts-liberation2 locales
-      desktop-file-utils appstream lintian groff-base librsvg2-bin dpkg-dev)
+      desktop-file-utils appstream lintian groff-base librsvg2-bin dpkg-dev
+      dbus-daemon python3-pyatspi at-spi2-core)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

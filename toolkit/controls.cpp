@@ -3,7 +3,10 @@
 #include "toolkit/convert.h"
 #include "toolkit/twips.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -236,4 +239,125 @@ void TabControl::showPage(int i)
 {
     for (size_t k = 0; k < m_pages.size(); ++k)
         m_pages[k]->setVisible(int(k) == i);
+}
+
+ListKeys::ListKeys(QAbstractItemView* view, std::function<void(int row)> open,
+                   std::function<void(int row, const QPoint& globalPos)> menu)
+    : QObject(view), m_view(view), m_open(std::move(open)), m_menu(std::move(menu))
+{
+    view->installEventFilter(this);
+}
+
+int ListKeys::selectCurrent()
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return -1;
+    if (QItemSelectionModel* selection = m_view->selectionModel())
+        selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return current.row();
+}
+
+bool ListKeys::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != m_view)
+        return false;
+    // The window system follows a Menu key with a context menu event at the
+    // pointer: the key itself has opened the menu at the row already.
+    if (e->type() == QEvent::ContextMenu)
+        return static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard;
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool menuKey = (key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+                         (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+    const bool space = key->key() == Qt::Key_Space && mods == Qt::NoModifier;
+    if (!menuKey && !enter && !space)
+        return false;
+    const int row = selectCurrent();
+    if (row < 0)
+        return true;
+    if (enter && m_open) {
+        m_open(row);
+    } else if (menuKey && m_menu) {
+        const QModelIndex current = m_view->currentIndex();
+        m_view->scrollTo(current);
+        const QRect at = m_view->visualRect(current);
+        m_menu(row, m_view->viewport()->mapToGlobal(at.bottomLeft()));
+    }
+    return true;
+}
+
+namespace {
+
+// Holds a widget's description function as a child, so it goes with the widget.
+class Describer : public QObject {
+public:
+    Describer(QWidget* w, std::function<QString()> fn) : QObject(w), describe(std::move(fn))
+    {
+        setObjectName(QLatin1String(Name));
+    }
+    static constexpr const char* Name = "liveAccessibleDescription";
+    std::function<QString()> describe;
+};
+
+Describer* describerOf(QObject* o)
+{
+    return o ? o->findChild<Describer*>(QLatin1String(Describer::Name), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+class LiveDescribed : public QAccessibleWidget {
+public:
+    explicit LiveDescribed(QWidget* w) : QAccessibleWidget(w, QAccessible::Graphic) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            if (Describer* describer = describerOf(widget()); describer && describer->describe)
+                return describer->describe();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* liveDescribedFactory(const QString&, QObject* o)
+{
+    if (o && o->isWidgetType() && describerOf(o))
+        return new LiveDescribed(static_cast<QWidget*>(o));
+    return nullptr;
+}
+
+} // namespace
+
+void SetLiveAccessibleDescription(QWidget* w, std::function<QString()> describe)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(liveDescribedFactory);
+        return true;
+    }();
+    (void)installed;
+    if (Describer* d = describerOf(w)) {
+        d->describe = std::move(describe);
+        return;
+    }
+    new Describer(w, std::move(describe));
+    // An interface made for the widget before it had a description function
+    // would be kept and used: make it anew.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w);
+    if (made && !dynamic_cast<LiveDescribed*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+namespace {
+void (*announcementWatcher)(QAccessibleEvent*) = nullptr;
+}
+
+void WatchAnnouncements(void (*watch)(QAccessibleEvent*)) { announcementWatcher = watch; }
+
+void AnnounceDescription(QWidget* w)
+{
+    QAccessibleEvent event(w, QAccessible::DescriptionChanged);
+    if (announcementWatcher)
+        announcementWatcher(&event);
+    QAccessible::updateAccessibility(&event);
 }

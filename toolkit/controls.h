@@ -2,12 +2,15 @@
 // Small controls placed and moved in twips: shapes, labels that size
 // themselves to their caption, legend lines and a tab control whose pages
 // cover the whole control, so children are placed relative to its corner.
+#include <QAbstractItemView>
+#include <QAccessibleEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QTabBar>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Places a widget at a rectangle given in twips relative to its parent: the
@@ -121,3 +124,37 @@ QStyle* ButtonStyle();
 
 // The colour R + 256*G + 65536*B as a QColor.
 QColor ToQColor(uint32_t rgb);
+
+// The keys of a report list for use without a mouse: Enter (either key) does
+// what a double click on the current row does, Space selects the current row,
+// and the Menu key or Shift+F10 open the row's menu beside the row. The
+// callbacks get the current row; `menu` also the place on the screen for the
+// menu (the row's lower left corner). Keys with no current row do nothing.
+// Installed on the view, which owns it.
+class ListKeys : public QObject {
+    Q_OBJECT
+public:
+    ListKeys(QAbstractItemView* view, std::function<void(int row)> open,
+             std::function<void(int row, const QPoint& globalPos)> menu);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Selects the current row, if any, and returns it (-1 when none).
+    int selectCurrent();
+    QAbstractItemView* m_view;
+    std::function<void(int)> m_open;
+    std::function<void(int, const QPoint&)> m_menu;
+};
+
+// Screen readers: a widget whose description is worked out each time a
+// reader asks for it, so that it is always current (it may follow the pointer)
+// without an event on every change. Readers read it again on
+// AnnounceDescription.
+void SetLiveAccessibleDescription(QWidget* w, std::function<QString()> describe);
+// Tells screen readers that a widget's description has changed.
+void AnnounceDescription(QWidget* w);
+// Also hands every event AnnounceDescription sends to `watch` (none: stop),
+// so that a test can see them without a screen reader attached.
+void WatchAnnouncements(void (*watch)(QAccessibleEvent*));

@@ -38,3 +38,16 @@ uint32_t StarColor(double value, int32_t scheme)
         return DefaultStarColor;
     }
 }
+
+uint32_t HighContrastSecurityColor(double security)
+{
+    // viridis at 0.3, 0.4, ..., 1.0.
+    static constexpr double Stops[8][3] = {{53, 95, 141},  {42, 120, 142}, {33, 145, 140}, {34, 168, 132},
+                                           {68, 191, 112}, {122, 209, 81}, {189, 223, 38}, {253, 231, 37}};
+    const double v = security >= -1 ? (security <= 1 ? security : 1) : -1; // NaN fails both: -1
+    const double at = (v + 1) / 2 * 7; // 0..7 along the stops
+    const int i = at >= 7 ? 6 : int(at);
+    const double f = at - i;
+    const auto mix = [&](int c) { return Stops[i][c] + (Stops[i + 1][c] - Stops[i][c]) * f; };
+    return rgb(mix(0), mix(1), mix(2));
+}

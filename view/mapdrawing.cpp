@@ -51,7 +51,7 @@ void drawJumps(PictureBox& pic, const ScreenPositions& positions, const std::vec
 }
 
 void drawSystems(PictureBox& pic, const std::vector<SolarSystem>& systems, const ScreenPositions& positions,
-                 int starDisplay)
+                 int starDisplay, bool highContrast)
 {
     QImage& img = pic.image();
     const double scale = pic.devicePixelsPerTwip();
@@ -61,7 +61,8 @@ void drawSystems(PictureBox& pic, const std::vector<SolarSystem>& systems, const
         plotStars(img, positions, scale, [s](size_t i) { return PictureBox::ToQRgb(StarColor(s[i].luminosity, 0)); });
         break;
     case 2:
-        plotStars(img, positions, scale, [s](size_t i) { return PictureBox::ToQRgb(StarColor(s[i].security, 1)); });
+        plotStars(img, positions, scale,
+                  [s, highContrast](size_t i) { return PictureBox::ToQRgb(SecurityColor(s[i].security, highContrast)); });
         break;
     default: {
         const QRgb c = PictureBox::ToQRgb(DefaultStarColor);
@@ -81,15 +82,16 @@ void DrawJumps(PictureBox& pic, const ScreenPositions& positions, const std::vec
 }
 
 void DrawSystems(PictureBox& pic, const std::vector<SolarSystem>& systems, const ScreenPositions& positions,
-                 int starDisplay)
+                 int starDisplay, bool highContrast)
 {
-    drawSystems(pic, systems, positions, starDisplay);
+    drawSystems(pic, systems, positions, starDisplay, highContrast);
     pic.changed();
 }
 
-std::span<const QRgb> MapRaster::starColours(const std::vector<SolarSystem>& systems, int starDisplay)
+std::span<const QRgb> MapRaster::starColours(const std::vector<SolarSystem>& systems, int starDisplay,
+                                             bool highContrast)
 {
-    const size_t d = starDisplay == 1 || starDisplay == 2 ? size_t(starDisplay) : 0;
+    const size_t d = starDisplay == 1 ? 1 : starDisplay == 2 ? (highContrast ? 3 : 2) : 0;
     std::vector<QRgb>& colours = m_colours[d];
     if (d == 0) {
         colours.assign(1, PictureBox::ToQRgb(DefaultStarColor));
@@ -98,7 +100,7 @@ std::span<const QRgb> MapRaster::starColours(const std::vector<SolarSystem>& sys
         colours.resize(systems.size());
         for (size_t i = 0; i < systems.size(); ++i)
             colours[i] = PictureBox::ToQRgb(d == 1 ? StarColor(systems[i].luminosity, 0)
-                                                   : StarColor(systems[i].security, 1));
+                                                   : SecurityColor(systems[i].security, d == 3));
         m_for[d] = systems.data();
         m_count[d] = systems.size();
     }
@@ -135,7 +137,7 @@ void DrawMap(PictureBox& pic, const std::vector<SolarSystem>& systems, const Scr
             drawJumps(pic, positions, jumps, jumpColors, display.jumpTypeShown);
         if (overlays.underStars)
             overlays.underStars(pic, positions);
-        drawSystems(pic, systems, positions, display.starDisplay);
+        drawSystems(pic, systems, positions, display.starDisplay, display.highContrast);
     } else {
         RasterScene scene;
         scene.xs = {positions.xs(), positions.size()};
@@ -146,7 +148,7 @@ void DrawMap(PictureBox& pic, const std::vector<SolarSystem>& systems, const Scr
         for (size_t t = 0; t < 3; ++t)
             scene.jumpColours[t] = PictureBox::ToQRgb(jumpColors[t]);
         scene.jumpShown = display.jumpTypeShown;
-        const std::span<const QRgb> stars = raster->starColours(systems, display.starDisplay);
+        const std::span<const QRgb> stars = raster->starColours(systems, display.starDisplay, display.highContrast);
         if (overlays.underStars) {
             // The overlay goes between the jumps and the stars: two passes.
             if (!scene.jumps.empty())

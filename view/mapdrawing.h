@@ -15,6 +15,7 @@
 struct MapDisplay {
     int starDisplay = 0;                           // 0 Default, 1 Luminosity, 2 Security Level
     std::array<bool, 3> jumpTypeShown{true, true, true}; // by JumpType
+    bool highContrast = false; // security stars in the high-contrast scale
 };
 
 // Additions drawn into the map picture at fixed places of each redraw: the
@@ -40,7 +41,7 @@ void DrawJumps(PictureBox& pic, const ScreenPositions& positions, const std::vec
 // star display: default, luminosity or security. `positions` holds one
 // position per system.
 void DrawSystems(PictureBox& pic, const std::vector<SolarSystem>& systems, const ScreenPositions& positions,
-                 int starDisplay);
+                 int starDisplay, bool highContrast = false);
 
 // The map's raster on every core (BandRaster, the same picture bit for bit),
 // with each star display's colours worked out once per catalogue.
@@ -50,16 +51,18 @@ public:
     BandRaster& bands() { return m_bands; }
     // One colour per system for the luminosity and security displays, one
     // colour for all under the default display.
-    std::span<const QRgb> starColours(const std::vector<SolarSystem>& systems, int starDisplay);
+    std::span<const QRgb> starColours(const std::vector<SolarSystem>& systems, int starDisplay,
+                                      bool highContrast = false);
     // Drops the colours kept for a catalogue that is gone: a new one may sit
     // at the same address with the same count.
     void ForgetCatalogue();
 
 private:
     BandRaster m_bands;
-    std::array<std::vector<QRgb>, 3> m_colours;
-    std::array<const SolarSystem*, 3> m_for{};
-    std::array<size_t, 3> m_count{};
+    // By display; the last is the high-contrast security display.
+    std::array<std::vector<QRgb>, 4> m_colours;
+    std::array<const SolarSystem*, 4> m_for{};
+    std::array<size_t, 4> m_count{};
 };
 
 // Clears the picture and draws the map from the positions of the last

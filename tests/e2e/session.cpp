@@ -142,7 +142,9 @@ void StarMapSession::writeMap(int filler, int fillerJumps)
 
 void StarMapSession::startProgram()
 {
-    app.start({STARMAP_EXE}, dir, desk.environment(), dir / "starmap.log");
+    std::vector<std::string> env = desk.environment();
+    env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
+    app.start({STARMAP_EXE}, dir, env, dir / "starmap.log");
 }
 
 void StarMapSession::launch()

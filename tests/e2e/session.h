@@ -142,6 +142,8 @@ protected:
     QSizeF mapTwips; // its size in twips, from the window's outer size
     View view;
     QImage shot;
+    // More environment for the program, added to the desktop's.
+    std::vector<std::string> extraEnvironment;
 };
 
 } // namespace e2e

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -87,6 +88,61 @@ TEST(SecurityLegend, FillsTheDesignSizePicture)
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 53; ++x)
             ASSERT_NE(pixel(img, x, y), Colour(255, 255, 255)) << x << "," << y;
+}
+
+// A picture box on a screen of a given device pixel ratio.
+class ScaledPictureBox : public PictureBox {
+public:
+    explicit ScaledPictureBox(double ratio) : m_ratio(ratio) {}
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        if (m == PdmDevicePixelRatioScaled)
+            return int(m_ratio * devicePixelRatioFScale());
+        if (m == PdmDevicePixelRatio)
+            return int(std::ceil(m_ratio));
+        return PictureBox::metric(m);
+    }
+
+private:
+    double m_ratio;
+};
+
+TEST(SecurityLegend, FillsEveryDeviceColumnAtAnyPixelRatio)
+{
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        for (const bool highContrast : {false, true}) {
+            ScaledPictureBox legend(ratio);
+            legend.resize(53, 15);
+            legend.setBackColor(0xFFFFFF);
+            legend.Cls();
+            const QImage& img = legend.image();
+            ASSERT_EQ(img.width(), std::lround(53 * ratio)) << ratio;
+            DrawSecurityLegend(legend, highContrast);
+            const auto ends = [&](double v) { return Colour::fromBgr(SecurityColor(v, highContrast)); };
+            for (int y = 0; y < img.height(); ++y) {
+                for (int x = 0; x < img.width(); ++x)
+                    ASSERT_NE(pixel(img, x, y), Colour(255, 255, 255))
+                        << "ratio " << ratio << ", high contrast " << highContrast << ": gap at " << x << "," << y;
+                EXPECT_EQ(pixel(img, 0, y), ends(1)) << ratio;
+            }
+            // The last column is within a pixel's step of the -1 end.
+            const Colour last = pixel(img, img.width() - 1, 0);
+            const Colour farEnd = ends(-1);
+            EXPECT_LE(std::abs(qRed(last.argb) - qRed(farEnd.argb)), 12) << ratio;
+            EXPECT_LE(std::abs(qGreen(last.argb) - qGreen(farEnd.argb)), 12) << ratio;
+        }
+    }
+}
+
+TEST(SecurityLegend, HighContrastRunsFromYellowToDarkBlue)
+{
+    RecordingBox box{53, 15, {}};
+    DrawSecurityLegendOn(box, true);
+    ASSERT_EQ(box.lines.size(), 54u);
+    EXPECT_EQ(Colour::fromBgr(box.lines.front().rgb), Colour(253, 231, 37));
+    EXPECT_EQ(Colour::fromBgr(box.lines.back().rgb), Colour(53, 95, 141));
 }
 
 } // namespace
