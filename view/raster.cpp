@@ -4,6 +4,7 @@
 #include "view/colors.h"
 
 #include <algorithm>
+#include <cmath>
 
 // ---- WorkerPool ----
 
@@ -101,6 +102,54 @@ inline std::pair<size_t, size_t> slice(size_t n, unsigned part, unsigned parts)
     return {n * part / parts, n * (part + 1) / parts};
 }
 
+// The density's tally of one pixel: 16 bits each for the sums of blue, green
+// and red from the bottom, the count above them. Counting stops at 64 stars,
+// where the pixel is white whatever their colours, so a sum never exceeds
+// 63 * 255 and never reaches the next field.
+constexpr int CountShift = 48;
+constexpr uint64_t OneStar = uint64_t(1) << CountShift;
+constexpr uint32_t WhiteCount = 64;
+constexpr uint64_t Full = uint64_t(WhiteCount) << CountShift;
+
+inline uint64_t tallyOf(QRgb c)
+{
+    return OneStar | uint64_t(qBlue(c)) | uint64_t(qGreen(c)) << 16 | uint64_t(qRed(c)) << 32;
+}
+
+// Rounded to the nearest, halves to even, within 0..255.
+inline int densityComponent(double v)
+{
+    constexpr double Shift = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
+    const double r = (v + Shift) - Shift;
+    return r <= 0 ? 0 : r >= 255 ? 255 : int(r);
+}
+
+// How far towards white a pixel under `count` stars goes, by count below 64.
+const std::array<double, WhiteCount>& whiteShares()
+{
+    static const std::array<double, WhiteCount> shares = [] {
+        std::array<double, WhiteCount> t{};
+        for (uint32_t c = 1; c < WhiteCount; ++c)
+            t[c] = std::min(1.0, std::log2(double(c)) / 6.0);
+        return t;
+    }();
+    return shares;
+}
+
+inline QRgb tallyColour(uint64_t tally, const std::array<double, WhiteCount>& shares)
+{
+    const auto count = uint32_t(tally >> CountShift);
+    if (count >= WhiteCount)
+        return qRgb(255, 255, 255);
+    const double t = shares[count];
+    const auto blend = [&](uint32_t sum) {
+        const double average = double(sum) / double(count);
+        return densityComponent(average + (255.0 - average) * t);
+    };
+    return qRgb(blend(uint32_t(tally >> 32) & 0xffff), blend(uint32_t(tally >> 16) & 0xffff),
+                blend(uint32_t(tally) & 0xffff));
+}
+
 } // namespace
 
 void BandRaster::Draw(QImage& img, const RasterScene& scene)
@@ -111,9 +160,15 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
     const size_t n = std::min(scene.xs.size(), scene.ys.size());
     const size_t m = scene.jumps.size();
     const bool stars = !scene.starColours.empty();
+    const bool density = stars && scene.density;
     // More bands than rows would leave some empty. Stars alone are one band:
-    // every band reads every position, so a second would only share the writes.
-    const unsigned bands = m == 0 ? 1u : std::min(m_pool.size(), unsigned(h));
+    // every band reads every position, so a second would only share the
+    // writes. The density's tally and its colours are work enough to share.
+    const unsigned bands = m == 0 && !density ? 1u : std::min(m_pool.size(), unsigned(h));
+    if (density)
+        m_tally.resize(size_t(w) * size_t(h));
+    uint64_t* tally = m_tally.data();
+    const auto& shares = whiteShares();
 
     // Taken once here: bits() may copy a shared image, which no worker may do.
     uchar* bits = img.bits();
@@ -172,6 +227,35 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
             }
             if (!stars)
                 continue;
+            if (density) {
+                // Each pixel's stars counted and their colours summed, in
+                // any order: the sums are the same, so is the picture.
+                uint64_t* rowTally = tally + size_t(top) * size_t(w);
+                const size_t cells = size_t(rows) * size_t(w);
+                std::fill_n(rowTally, cells, uint64_t(0));
+                const unsigned uw = unsigned(w), urows = unsigned(rows), utop = unsigned(top);
+                const QRgb* colours = scene.starColours.data();
+                const bool one = scene.starColours.size() == 1;
+                const size_t coloured = one ? n : std::min(n, scene.starColours.size());
+                const uint64_t oneTally = tallyOf(colours[0]);
+                for (size_t i = 0; i < coloured; ++i) {
+                    const DevicePoint d = at(i);
+                    const unsigned x = unsigned(d.x), y = unsigned(d.y) - utop;
+                    if (x < uw && y < urows) {
+                        uint64_t& cell = rowTally[size_t(y) * uw + x];
+                        if (cell < Full)
+                            cell += one ? oneTally : tallyOf(colours[i]);
+                    }
+                }
+                for (int y = 0; y < rows; ++y) {
+                    const uint64_t* cellRow = rowTally + size_t(y) * size_t(w);
+                    QRgb* out = px + qsizetype(y) * stride;
+                    for (int x = 0; x < w; ++x)
+                        if (cellRow[x] != 0)
+                            out[x] = tallyColour(cellRow[x], shares);
+                }
+                continue;
+            }
             // Unsigned differences: a position above the band wraps to a
             // large row, so one comparison per axis keeps it out.
             const unsigned uw = unsigned(w), urows = unsigned(rows), utop = unsigned(top);
