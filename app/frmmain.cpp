@@ -326,14 +326,24 @@ void frmMain::createViewFrame()
     v.cmdSavePicture = place(new QPushButton(QStringLiteral("Save picture\u2026"), frame), ViewLeft, 990, ViewWhole, 315);
     v.chkFollowSelection = place(new QCheckBox(QStringLiteral("Follow selection"), frame), ViewLeft, 1380, ViewWhole, 255);
     v.chkNames = place(new QCheckBox(QStringLiteral("Names"), frame), ViewLeft, 1665, ViewHalf, 255);
+    v.chkDensity = place(new QCheckBox(QStringLiteral("Density"), frame), ViewRight, 1665, ViewHalf, 255);
+    v.chkDensity->setToolTip(DensityToolTip);
     const std::pair<const char*, QWidget*> named[] = {
         {"frmViewSetting", frmViewSetting},       {"cmdFitMap", v.cmdFitMap},
         {"cmdCentreSelection", v.cmdCentreSelection}, {"cmdSavePicture", v.cmdSavePicture},
         {"chkFollowSelection", v.chkFollowSelection}, {"chkNames", v.chkNames},
+        {"chkDensity", v.chkDensity},
     };
     for (const auto& [name, control] : named)
         control->setObjectName(QLatin1String(name));
     m_viewPanel = new ViewPanel(m_data, *m_map, v, this);
+    // The route as the map draws it: a line only while there are waypoints.
+    m_viewPanel->routeOnMap = [this] {
+        const RoutePlan& plan = m_route->plan();
+        if (plan.Waypoints().empty())
+            return ViewPanel::RouteOnMap{};
+        return ViewPanel::RouteOnMap{plan.Route().systems, plan.Waypoints()};
+    };
 }
 
 // -----------------------------------------------------------------------------

@@ -124,6 +124,7 @@ MapDisplay MapPanel::display() const
     display.starDisplay = m_c.optStarDisplay[0]->isChecked() ? 0 : m_c.optStarDisplay[1]->isChecked() ? 1 : 2;
     for (size_t i = 0; i < 3; ++i)
         display.jumpTypeShown[i] = m_c.chkJumpTypeDisplay[i]->isChecked();
+    display.density = m_density;
     return display;
 }
 

@@ -76,6 +76,8 @@ public:
     const ScreenPositions& positions() const { return m_positions; }
     // What the display options ask to draw, as the next redraw reads them.
     MapDisplay display() const;
+    // Stars by how many share a pixel from the next redraw on; off at start.
+    void setDensity(bool on) { m_density = on; }
 
     // Pointer anchor (twips) of the last press or pan step, and whether a
     // right-button release may open the system menu.
@@ -144,4 +146,5 @@ private:
     float m_anchorX = 0;
     int32_t m_anchorY = 0;
     bool m_menuArmed = false;
+    bool m_density = false;
 };

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 struct ViewControls {
     QPushButton* cmdFitMap = nullptr;
@@ -24,7 +25,13 @@ struct ViewControls {
     QCheckBox* chkFollowSelection = nullptr;
     QCheckBox* chkNames = nullptr;
     QPushButton* cmdSavePicture = nullptr;
+    QCheckBox* chkDensity = nullptr;
 };
+
+// What the brightness of the map means while "Density" is ticked.
+inline const QString DensityToolTip = QStringLiteral(
+    "Brightness shows how many stars share a pixel: one star has its own colour, "
+    "more blend towards white, 64 or more are white");
 
 class ViewPanel : public QObject {
     Q_OBJECT
@@ -43,6 +50,13 @@ public:
     // One wheel turn over the map (angle units, position in twips): whole
     // notches zoom about the pointer and redraw the map.
     void picMap_Wheel(int angleDelta, float x, float y);
+
+    // The route on the map: the names keep clear of its line and put its
+    // waypoints first. None while unset.
+    struct RouteOnMap {
+        std::span<const int32_t> systems, waypoints;
+    };
+    std::function<RouteOnMap()> routeOnMap;
 
     // Asks for the file to save the picture to; an empty text cancels. Tests
     // replace it to answer without a dialog.
