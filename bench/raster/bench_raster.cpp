@@ -18,8 +18,18 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 namespace {
+
+// CPU seconds of the process (every core) or of the calling thread: on a
+// loaded machine wall time also counts the time spent waiting for a core.
+double cpuSeconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 constexpr int PicW = 1600, PicH = 1000;
 const ViewState Views[] = {{0.25, 2540, -1000}, {1.0, 2540, -1000}};
@@ -173,24 +183,37 @@ void Density(benchmark::State& state)
     }
 
     using Clock = std::chrono::steady_clock;
-    double pathSeconds = 0, floorSeconds = 0;
+    double pathSeconds = 0, floorSeconds = 0, pathCpu = 0, pathMainCpu = 0, floorCpu = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double c0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         oneCore.Draw(plain, plainScene);
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
+        const double c1 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), m1 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         everyCore.Draw(density, scene);
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
+        const double c2 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), m2 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const double path = std::chrono::duration<double>(t2 - t1).count();
         pathSeconds += path;
         floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        floorCpu += c1 - c0;
+        pathCpu += c2 - c1;
+        pathMainCpu += m2 - m1;
         state.SetIterationTime(path);
     }
     const double iters = double(state.iterations());
     state.counters["density_ms"] = pathSeconds / iters * 1e3;
     state.counters["stars_ms"] = floorSeconds / iters * 1e3;
     state.counters["ratio"] = pathSeconds / floorSeconds;
+    // CPU time: the density's on every core together and on the calling
+    // thread alone, against the stars-only raster's; with every core free
+    // the wall time lies between the per-core share and the sum.
+    state.counters["density_cpu_ms"] = pathCpu / iters * 1e3;
+    state.counters["density_main_cpu_ms"] = pathMainCpu / iters * 1e3;
+    state.counters["stars_cpu_ms"] = floorCpu / iters * 1e3;
+    state.counters["cpu_ratio_per_core"] = pathCpu / everyCore.workers() / floorCpu;
     state.counters["workers"] = everyCore.workers();
     state.SetLabel(display == 0 ? "default" : display == 1 ? "luminosity" : "security");
 }
