@@ -150,6 +150,94 @@ inline QRgb tallyColour(uint64_t tally, const std::array<double, WhiteCount>& sh
                 blend(uint32_t(tally) & 0xffff));
 }
 
+// One band of the picture for the density's colour pass.
+struct Strip {
+    unsigned w, rows, top; // its size and first row
+    QRgb* px;              // its first pixel
+    qsizetype stride;      // pixels per image line
+    bool fill;             // pixels under no star take the background
+    QRgb background;
+};
+
+// Stars all of one colour: a pixel's colour follows from its count alone, one
+// byte a pixel, looked up in a table made per picture. The counts are zero
+// again when this returns.
+template <class At>
+void countStars(const At& at, size_t n, uint8_t* counts, const Strip& band, QRgb colour)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const auto d = at(i);
+        const unsigned x = unsigned(d.x), y = unsigned(d.y) - band.top;
+        if (x < band.w && y < band.rows) {
+            uint8_t& c = counts[size_t(y) * band.w + x];
+            c = uint8_t(c + (c < WhiteCount));
+        }
+    }
+    std::array<QRgb, WhiteCount + 1> byCount;
+    const auto& shares = whiteShares();
+    const uint64_t one = tallyOf(colour) & ~(OneStar * 0xffff);
+    byCount[0] = band.background;
+    for (uint32_t c = 1; c <= WhiteCount; ++c)
+        byCount[c] = tallyColour(uint64_t(c) << CountShift | one * c, shares);
+    for (unsigned y = 0; y < band.rows; ++y) {
+        uint8_t* row = counts + size_t(y) * band.w;
+        QRgb* out = band.px + qsizetype(y) * band.stride;
+        if (band.fill)
+            for (unsigned x = 0; x < band.w; ++x)
+                out[x] = byCount[row[x]];
+        else
+            for (unsigned x = 0; x < band.w; ++x)
+                if (row[x] != 0)
+                    out[x] = byCount[row[x]];
+        std::fill_n(row, band.w, uint8_t(0));
+    }
+}
+
+// Stars of many colours: a pixel under one star holds that star's colour,
+// marked; the second star moves the pixel's tally to the band's list of
+// crowded pixels, where the sums go on. Most pixels need no more than four
+// bytes. The cells are zero again when this returns.
+constexpr uint32_t LoneStar = 0x01000000, Crowded = 0x80000000;
+
+template <class At>
+void sumStars(const At& at, size_t n, const QRgb* colours, uint32_t* cells, const Strip& band,
+              std::vector<uint64_t>& crowds)
+{
+    crowds.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const auto d = at(i);
+        const unsigned x = unsigned(d.x), y = unsigned(d.y) - band.top;
+        if (x < band.w && y < band.rows) {
+            uint32_t& cell = cells[size_t(y) * band.w + x];
+            if (cell == 0) {
+                cell = LoneStar | (colours[i] & 0xffffff);
+            } else if (cell & Crowded) {
+                uint64_t& tally = crowds[cell & ~Crowded];
+                if (tally < Full)
+                    tally += tallyOf(colours[i]);
+            } else {
+                crowds.push_back(tallyOf(cell) + tallyOf(colours[i]));
+                cell = Crowded | uint32_t(crowds.size() - 1);
+            }
+        }
+    }
+    const auto& shares = whiteShares();
+    for (unsigned y = 0; y < band.rows; ++y) {
+        uint32_t* row = cells + size_t(y) * band.w;
+        QRgb* out = band.px + qsizetype(y) * band.stride;
+        for (unsigned x = 0; x < band.w; ++x) {
+            const uint32_t cell = row[x];
+            if (cell == 0) {
+                if (band.fill)
+                    out[x] = band.background;
+                continue;
+            }
+            out[x] = cell & Crowded ? tallyColour(crowds[cell & ~Crowded], shares) : 0xff000000 | cell;
+            row[x] = 0;
+        }
+    }
+}
+
 } // namespace
 
 void BandRaster::Draw(QImage& img, const RasterScene& scene)
@@ -165,10 +253,13 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
     // every band reads every position, so a second would only share the
     // writes. The density's tally and its colours are work enough to share.
     const unsigned bands = m == 0 && !density ? 1u : std::min(m_pool.size(), unsigned(h));
-    if (density)
-        m_tally.resize(size_t(w) * size_t(h));
-    uint64_t* tally = m_tally.data();
-    const auto& shares = whiteShares();
+    if (density) {
+        if (scene.starColours.size() == 1)
+            m_counts.resize(size_t(w) * size_t(h));
+        else
+            m_cells.resize(size_t(w) * size_t(h));
+        m_crowds.resize(bands);
+    }
 
     // Taken once here: bits() may copy a shared image, which no worker may do.
     uchar* bits = img.bits();
@@ -206,7 +297,7 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
             QImage band(bits + qsizetype(top) * bytesPerLine, w, rows, bytesPerLine, format);
             auto* px = reinterpret_cast<QRgb*>(bits + qsizetype(top) * bytesPerLine);
             const qsizetype stride = bytesPerLine / qsizetype(sizeof(QRgb));
-            if (scene.clear)
+            if (scene.clear && !(density && m == 0))
                 for (int y = 0; y < rows; ++y)
                     std::fill_n(px + qsizetype(y) * stride, w, scene.background);
             const Jump* jumps = scene.jumps.data();
@@ -230,30 +321,17 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
             if (density) {
                 // Each pixel's stars counted and their colours summed, in
                 // any order: the sums are the same, so is the picture.
-                uint64_t* rowTally = tally + size_t(top) * size_t(w);
-                const size_t cells = size_t(rows) * size_t(w);
-                std::fill_n(rowTally, cells, uint64_t(0));
-                const unsigned uw = unsigned(w), urows = unsigned(rows), utop = unsigned(top);
-                const QRgb* colours = scene.starColours.data();
-                const bool one = scene.starColours.size() == 1;
-                const size_t coloured = one ? n : std::min(n, scene.starColours.size());
-                const uint64_t oneTally = tallyOf(colours[0]);
-                for (size_t i = 0; i < coloured; ++i) {
-                    const DevicePoint d = at(i);
-                    const unsigned x = unsigned(d.x), y = unsigned(d.y) - utop;
-                    if (x < uw && y < urows) {
-                        uint64_t& cell = rowTally[size_t(y) * uw + x];
-                        if (cell < Full)
-                            cell += one ? oneTally : tallyOf(colours[i]);
-                    }
-                }
-                for (int y = 0; y < rows; ++y) {
-                    const uint64_t* cellRow = rowTally + size_t(y) * size_t(w);
-                    QRgb* out = px + qsizetype(y) * stride;
-                    for (int x = 0; x < w; ++x)
-                        if (cellRow[x] != 0)
-                            out[x] = tallyColour(cellRow[x], shares);
-                }
+                const size_t first = size_t(top) * size_t(w);
+                // With nothing drawn under the stars the colour pass fills
+                // the background itself; otherwise what is there shows
+                // through where no star falls.
+                const bool fill = scene.clear && m == 0;
+                const Strip strip{unsigned(w), unsigned(rows), unsigned(top), px, stride, fill, scene.background};
+                if (scene.starColours.size() == 1)
+                    countStars(at, n, m_counts.data() + first, strip, scene.starColours[0]);
+                else
+                    sumStars(at, std::min(n, scene.starColours.size()), scene.starColours.data(),
+                             m_cells.data() + first, strip, m_crowds[b]);
                 continue;
             }
             // Unsigned differences: a position above the band wraps to a

@@ -102,7 +102,10 @@ private:
     };
     WorkerPool m_pool;
     std::vector<DevicePoint> m_dev; // device pixels of every system
-    // The density's tally, one word per device pixel: sums of red, green and
-    // blue in 16 bits each and the count above them, kept while it is below 64.
-    std::vector<uint64_t> m_tally;
+    // The density's tallies, all zero between draws: stars per device pixel
+    // when they share one colour; otherwise per pixel its lone star's colour
+    // or where in its band's list of crowded pixels the sums are.
+    std::vector<uint8_t> m_counts;
+    std::vector<uint32_t> m_cells;
+    std::vector<std::vector<uint64_t>> m_crowds;
 };
