@@ -136,18 +136,22 @@ const std::array<double, WhiteCount>& whiteShares()
     return shares;
 }
 
+// One component of a pixel under `count` stars (1..63) whose values sum to `sum`.
+inline int blendComponent(uint32_t sum, uint32_t count, double share)
+{
+    const double average = double(sum) / double(count);
+    return densityComponent(average + (255.0 - average) * share);
+}
+
 inline QRgb tallyColour(uint64_t tally, const std::array<double, WhiteCount>& shares)
 {
     const auto count = uint32_t(tally >> CountShift);
     if (count >= WhiteCount)
         return qRgb(255, 255, 255);
     const double t = shares[count];
-    const auto blend = [&](uint32_t sum) {
-        const double average = double(sum) / double(count);
-        return densityComponent(average + (255.0 - average) * t);
-    };
-    return qRgb(blend(uint32_t(tally >> 32) & 0xffff), blend(uint32_t(tally >> 16) & 0xffff),
-                blend(uint32_t(tally) & 0xffff));
+    return qRgb(blendComponent(uint32_t(tally >> 32) & 0xffff, count, t),
+                blendComponent(uint32_t(tally >> 16) & 0xffff, count, t),
+                blendComponent(uint32_t(tally) & 0xffff, count, t));
 }
 
 // One band of the picture for the density's colour pass.
@@ -193,11 +197,42 @@ void countStars(const At& at, size_t n, uint8_t* counts, const Strip& band, QRgb
     }
 }
 
-// Stars of many colours: a pixel under one star holds that star's colour,
-// marked; the second star moves the pixel's tally to the band's list of
-// crowded pixels, where the sums go on. Most pixels need no more than four
-// bytes. The cells are zero again when this returns.
-constexpr uint32_t LoneStar = 0x01000000, Crowded = 0x80000000;
+// Stars of many colours. Most crowded pixels have two or three stars, so a
+// cell of four bytes holds up to three: their count in the top two bits and
+// the sums of red, green and blue in ten bits each below. The fourth star
+// moves the pixel's tally to the band's list of crowded pixels, and the cell
+// then holds its place in the list plus one under a count of zero. The cells
+// are zero again when this returns.
+constexpr int CellCountShift = 30;
+constexpr uint32_t CellStar = uint32_t(1) << CellCountShift, CellFull = 3;
+
+inline uint32_t cellOf(QRgb c) { return uint32_t(qBlue(c)) | uint32_t(qGreen(c)) << 10 | uint32_t(qRed(c)) << 20; }
+
+inline uint64_t tallyOfCell(uint32_t cell)
+{
+    return uint64_t(cell >> CellCountShift) << CountShift | uint64_t(cell & 0x3ff) |
+           uint64_t(cell >> 10 & 0x3ff) << 16 | uint64_t(cell >> 20 & 0x3ff) << 32;
+}
+
+// A component by its sum, for two and three stars.
+struct SmallCrowds {
+    std::array<uint8_t, 2 * 255 + 1> two;
+    std::array<uint8_t, 3 * 255 + 1> three;
+};
+
+const SmallCrowds& smallCrowds()
+{
+    static const SmallCrowds table = [] {
+        SmallCrowds t{};
+        const auto& shares = whiteShares();
+        for (uint32_t sum = 0; sum < t.two.size(); ++sum)
+            t.two[sum] = uint8_t(blendComponent(sum, 2, shares[2]));
+        for (uint32_t sum = 0; sum < t.three.size(); ++sum)
+            t.three[sum] = uint8_t(blendComponent(sum, 3, shares[3]));
+        return t;
+    }();
+    return table;
+}
 
 template <class At>
 void sumStars(const At& at, size_t n, const QRgb* colours, uint32_t* cells, const Strip& band,
@@ -209,19 +244,23 @@ void sumStars(const At& at, size_t n, const QRgb* colours, uint32_t* cells, cons
         const unsigned x = unsigned(d.x), y = unsigned(d.y) - band.top;
         if (x < band.w && y < band.rows) {
             uint32_t& cell = cells[size_t(y) * band.w + x];
+            const uint32_t count = cell >> CellCountShift;
             if (cell == 0) {
-                cell = LoneStar | (colours[i] & 0xffffff);
-            } else if (cell & Crowded) {
-                uint64_t& tally = crowds[cell & ~Crowded];
+                cell = CellStar | cellOf(colours[i]);
+            } else if (count == 0) {
+                uint64_t& tally = crowds[cell - 1];
                 if (tally < Full)
                     tally += tallyOf(colours[i]);
+            } else if (count < CellFull) {
+                cell += CellStar + cellOf(colours[i]);
             } else {
-                crowds.push_back(tallyOf(cell) + tallyOf(colours[i]));
-                cell = Crowded | uint32_t(crowds.size() - 1);
+                crowds.push_back(tallyOfCell(cell) + tallyOf(colours[i]));
+                cell = uint32_t(crowds.size());
             }
         }
     }
     const auto& shares = whiteShares();
+    const SmallCrowds& small = smallCrowds();
     for (unsigned y = 0; y < band.rows; ++y) {
         uint32_t* row = cells + size_t(y) * band.w;
         QRgb* out = band.px + qsizetype(y) * band.stride;
@@ -232,7 +271,21 @@ void sumStars(const At& at, size_t n, const QRgb* colours, uint32_t* cells, cons
                     out[x] = band.background;
                 continue;
             }
-            out[x] = cell & Crowded ? tallyColour(crowds[cell & ~Crowded], shares) : 0xff000000 | cell;
+            const uint32_t b = cell & 0x3ff, g = cell >> 10 & 0x3ff, r = cell >> 20 & 0x3ff;
+            switch (cell >> CellCountShift) {
+            case 0:
+                out[x] = tallyColour(crowds[cell - 1], shares);
+                break;
+            case 1:
+                out[x] = qRgb(int(r), int(g), int(b));
+                break;
+            case 2:
+                out[x] = qRgb(small.two[r], small.two[g], small.two[b]);
+                break;
+            default:
+                out[x] = qRgb(small.three[r], small.three[g], small.three[b]);
+                break;
+            }
             row[x] = 0;
         }
     }
