@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 // ---- WorkerPool ----
 
@@ -239,11 +240,26 @@ void sumStars(const At& at, size_t n, const QRgb* colours, uint32_t* cells, cons
               std::vector<uint64_t>& crowds)
 {
     crowds.clear();
-    for (size_t i = 0; i < n; ++i) {
+    // Each star's cell is read before it is written, so the cells a few
+    // stars ahead are fetched while this one waits for its own.
+    constexpr size_t Ahead = 16;
+    constexpr size_t Outside = SIZE_MAX;
+    std::array<size_t, Ahead> ahead;
+    const auto cellOfStar = [&](size_t i) {
         const auto d = at(i);
         const unsigned x = unsigned(d.x), y = unsigned(d.y) - band.top;
-        if (x < band.w && y < band.rows) {
-            uint32_t& cell = cells[size_t(y) * band.w + x];
+        const size_t k = x < band.w && y < band.rows ? size_t(y) * band.w + x : Outside;
+        __builtin_prefetch(cells + (k == Outside ? 0 : k), 1);
+        return k;
+    };
+    for (size_t i = 0; i < std::min(n, Ahead); ++i)
+        ahead[i] = cellOfStar(i);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = ahead[i % Ahead];
+        if (i + Ahead < n)
+            ahead[i % Ahead] = cellOfStar(i + Ahead);
+        if (k != Outside) {
+            uint32_t& cell = cells[k];
             const uint32_t count = cell >> CellCountShift;
             if (cell == 0) {
                 cell = CellStar | cellOf(colours[i]);
