@@ -164,20 +164,43 @@ struct Strip {
     QRgb background;
 };
 
+// Calls visit(cell, star) for every star on the band, in order, where cell
+// indexes the band's pixels row by row. The visits read what they write, so
+// the cells of stars a few ahead are fetched while one waits for its own.
+template <class At, class T, class Visit>
+void forStarsOnBand(const At& at, size_t n, const Strip& band, const T* cells, Visit&& visit)
+{
+    constexpr size_t Ahead = 16;
+    constexpr size_t Outside = SIZE_MAX;
+    std::array<size_t, Ahead> ahead;
+    const auto cellOfStar = [&](size_t i) {
+        const auto d = at(i);
+        const unsigned x = unsigned(d.x), y = unsigned(d.y) - band.top;
+        const size_t k = y < band.rows && x < band.w ? size_t(y) * band.w + x : Outside;
+        __builtin_prefetch(cells + (k == Outside ? 0 : k), 1);
+        return k;
+    };
+    for (size_t i = 0; i < std::min(n, Ahead); ++i)
+        ahead[i] = cellOfStar(i);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = ahead[i % Ahead];
+        if (i + Ahead < n)
+            ahead[i % Ahead] = cellOfStar(i + Ahead);
+        if (k != Outside)
+            visit(k, i);
+    }
+}
+
 // Stars all of one colour: a pixel's colour follows from its count alone, one
 // byte a pixel, looked up in a table made per picture. The counts are zero
 // again when this returns.
 template <class At>
 void countStars(const At& at, size_t n, uint8_t* counts, const Strip& band, QRgb colour)
 {
-    for (size_t i = 0; i < n; ++i) {
-        const auto d = at(i);
-        const unsigned x = unsigned(d.x), y = unsigned(d.y) - band.top;
-        if (x < band.w && y < band.rows) {
-            uint8_t& c = counts[size_t(y) * band.w + x];
-            c = uint8_t(c + (c < WhiteCount));
-        }
-    }
+    forStarsOnBand(at, n, band, counts, [counts](size_t k, size_t) {
+        uint8_t& c = counts[k];
+        c = uint8_t(c + (c < WhiteCount));
+    });
     std::array<QRgb, WhiteCount + 1> byCount;
     const auto& shares = whiteShares();
     const uint64_t one = tallyOf(colour) & ~(OneStar * 0xffff);
@@ -240,41 +263,22 @@ void sumStars(const At& at, size_t n, const QRgb* colours, uint32_t* cells, cons
               std::vector<uint64_t>& crowds)
 {
     crowds.clear();
-    // Each star's cell is read before it is written, so the cells a few
-    // stars ahead are fetched while this one waits for its own.
-    constexpr size_t Ahead = 16;
-    constexpr size_t Outside = SIZE_MAX;
-    std::array<size_t, Ahead> ahead;
-    const auto cellOfStar = [&](size_t i) {
-        const auto d = at(i);
-        const unsigned x = unsigned(d.x), y = unsigned(d.y) - band.top;
-        const size_t k = x < band.w && y < band.rows ? size_t(y) * band.w + x : Outside;
-        __builtin_prefetch(cells + (k == Outside ? 0 : k), 1);
-        return k;
-    };
-    for (size_t i = 0; i < std::min(n, Ahead); ++i)
-        ahead[i] = cellOfStar(i);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t k = ahead[i % Ahead];
-        if (i + Ahead < n)
-            ahead[i % Ahead] = cellOfStar(i + Ahead);
-        if (k != Outside) {
-            uint32_t& cell = cells[k];
-            const uint32_t count = cell >> CellCountShift;
-            if (cell == 0) {
-                cell = CellStar | cellOf(colours[i]);
-            } else if (count == 0) {
-                uint64_t& tally = crowds[cell - 1];
-                if (tally < Full)
-                    tally += tallyOf(colours[i]);
-            } else if (count < CellFull) {
-                cell += CellStar + cellOf(colours[i]);
-            } else {
-                crowds.push_back(tallyOfCell(cell) + tallyOf(colours[i]));
-                cell = uint32_t(crowds.size());
-            }
+    forStarsOnBand(at, n, band, cells, [&](size_t k, size_t i) {
+        uint32_t& cell = cells[k];
+        const uint32_t count = cell >> CellCountShift;
+        if (cell == 0) {
+            cell = CellStar | cellOf(colours[i]);
+        } else if (count == 0) {
+            uint64_t& tally = crowds[cell - 1];
+            if (tally < Full)
+                tally += tallyOf(colours[i]);
+        } else if (count < CellFull) {
+            cell += CellStar + cellOf(colours[i]);
+        } else {
+            crowds.push_back(tallyOfCell(cell) + tallyOf(colours[i]));
+            cell = uint32_t(crowds.size());
         }
-    }
+    });
     const auto& shares = whiteShares();
     const SmallCrowds& small = smallCrowds();
     for (unsigned y = 0; y < band.rows; ++y) {
