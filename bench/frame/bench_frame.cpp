@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -33,6 +34,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// CPU seconds of the whole process, every thread: on a loaded machine the
+// wall time also counts the waits for a core.
+double processCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Resident memory of this process, MB.
 double residentMB()
@@ -168,18 +178,22 @@ void DragFrame(benchmark::State& state)
     panel.picMap_MouseDown(1, 0, x0, y0);
     int k = 0;
     double seconds = 0;
+    double cpu = 0;
     for (auto _ : state) {
         // Back and forth by 30 pixels: each step pans the map.
         const float x = x0 + float((k++ % 2) ? 450 : -450);
         const auto t0 = Clock::now();
+        const double c0 = processCpu();
         panel.picMap_MouseMove(1, 0, x, y0);
         pic.repaint();
         const double s = since(t0);
+        cpu += processCpu() - c0;
         seconds += s;
         state.SetIterationTime(s);
     }
     panel.picMap_MouseUp(1, 0, x0, y0);
     state.counters["frame_ms"] = seconds / double(state.iterations()) * 1e3;
+    state.counters["frame_cpu_ms"] = cpu / double(state.iterations()) * 1e3;
     state.counters["target_ms"] = 16;
 }
 
@@ -203,18 +217,22 @@ void DragFrameDensity(benchmark::State& state)
     panel.picMap_MouseDown(1, 0, x0, y0);
     int k = 0;
     double seconds = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const float x = x0 + float((k++ % 2) ? 450 : -450);
         const auto t0 = Clock::now();
+        const double c0 = processCpu();
         panel.picMap_MouseMove(1, 0, x, y0);
         pic.repaint();
         const double s = since(t0);
+        cpu += processCpu() - c0;
         seconds += s;
         state.SetIterationTime(s);
     }
     panel.picMap_MouseUp(1, 0, x0, y0);
     density->setChecked(false);
     state.counters["frame_ms"] = seconds / double(state.iterations()) * 1e3;
+    state.counters["frame_cpu_ms"] = cpu / double(state.iterations()) * 1e3;
     state.counters["target_ms"] = 16;
 }
 
