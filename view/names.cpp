@@ -266,6 +266,10 @@ void NameLabels::Draw(QImage& img, const std::vector<SolarSystem>& systems, int 
     if (m_scratch.width() < wide || m_scratch.height() < high)
         m_scratch = QImage(std::max(wide, m_scratch.width()), std::max(high, m_scratch.height()),
                            QImage::Format_ARGB32_Premultiplied);
+    // Taken once: each call checks whether the image is shared.
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    const qsizetype scratchStride = m_scratch.bytesPerLine();
     for (size_t k = 0; k < m_boxes.size(); ++k) {
         const NameBox& b = m_boxes[k];
         const SolarSystem& s = systems[size_t(b.system)];
@@ -285,14 +289,22 @@ void NameLabels::Draw(QImage& img, const std::vector<SolarSystem>& systems, int 
             p.setPen(Qt::white);
             p.drawText(QPoint(1, 1 + m_ascent), m_texts[k]);
         }
-        const auto lit = [&](int x, int y) {
-            return x >= 0 && y >= 0 && x < b.width && y < b.height &&
-                   qAlpha(reinterpret_cast<const QRgb*>(m_scratch.constScanLine(y))[x]) >= 128;
-        };
+        const uchar* scratchBits = m_scratch.constBits();
+        // Which pixels the text lit, with a frame of unlit ones around, so
+        // a pixel's neighbours are read without bounds checks.
+        const int mw = b.width + 2;
+        m_lit.assign(size_t(mw) * size_t(b.height + 2), 0);
+        for (int y = 0; y < b.height; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(scratchBits + qsizetype(y) * scratchStride);
+            uint8_t* litRow = m_lit.data() + size_t(y + 1) * size_t(mw) + 1;
+            for (int x = 0; x < b.width; ++x)
+                litRow[x] = qAlpha(row[x]) >= 128;
+        }
+        const auto lit = [&](int x, int y) { return m_lit[size_t(y + 1) * size_t(mw) + size_t(x + 1)] != 0; };
         const int x0 = std::max(0, -b.left), x1 = std::min(b.width, W - b.left);
         const int y0 = std::max(0, -b.top), y1 = std::min(b.height, H - b.top);
         for (int y = y0; y < y1; ++y) {
-            auto* out = reinterpret_cast<QRgb*>(img.scanLine(b.top + y)) + b.left;
+            auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(b.top + y) * stride) + b.left;
             for (int x = x0; x < x1; ++x) {
                 if (lit(x, y)) {
                     out[x] = c;

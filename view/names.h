@@ -94,6 +94,7 @@ private:
     std::vector<int32_t> m_order;
     const SolarSystem* m_orderOf = nullptr;
     QImage m_scratch; // one name's pixels before they go onto the picture
+    std::vector<uint8_t> m_lit; // which of them the text lit, framed by unlit ones
 };
 
 // Places and draws the names on the picture box's image (after the map is drawn).
