@@ -345,6 +345,8 @@ void frmMain::createViewFrame()
     v.cmdOpenMap = place(new QPushButton(QStringLiteral("Open map\u2026"), frame), ViewRight, 630, ViewHalf, 315);
     v.chkMarkSearch = place(new QCheckBox(QStringLiteral("Mark search results"), frame), ViewLeft, 1950, ViewWhole, 255);
     v.chkHighContrast = place(new QCheckBox(QStringLiteral("High contrast"), frame), ViewLeft, 2235, ViewWhole, 255);
+    v.chkDensity = place(new QCheckBox(QStringLiteral("Density"), frame), ViewRight, 1665, ViewHalf, 255);
+    v.chkDensity->setToolTip(DensityToolTip);
     const std::pair<const char*, QWidget*> named[] = {
         {"frmViewSetting", frmViewSetting},       {"cmdFitMap", v.cmdFitMap},
         {"cmdCentreSelection", v.cmdCentreSelection}, {"cmdSavePicture", v.cmdSavePicture},
@@ -352,6 +354,7 @@ void frmMain::createViewFrame()
         {"cmdFind", v.cmdFind},                   {"cmdOpenMap", v.cmdOpenMap},
         {"chkMarkSearch", v.chkMarkSearch},
         {"chkHighContrast", v.chkHighContrast},
+        {"chkDensity", v.chkDensity},
     };
     for (const auto& [name, control] : named)
         control->setObjectName(QLatin1String(name));
@@ -365,6 +368,13 @@ void frmMain::createViewFrame()
     createShortcuts();
     connectListKeys();
     connectAccessibility();
+    // The route as the map draws it: a line only while there are waypoints.
+    m_viewPanel->routeOnMap = [this] {
+        const RoutePlan& plan = m_route->plan();
+        if (plan.Waypoints().empty())
+            return ViewPanel::RouteOnMap{};
+        return ViewPanel::RouteOnMap{plan.Route().systems, plan.Waypoints()};
+    };
 }
 
 // -----------------------------------------------------------------------------

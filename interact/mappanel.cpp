@@ -156,6 +156,7 @@ MapDisplay MapPanel::display() const
     for (size_t i = 0; i < 3; ++i)
         display.jumpTypeShown[i] = m_c.chkJumpTypeDisplay[i]->isChecked();
     display.highContrast = m_highContrast;
+    display.density = m_density;
     return display;
 }
 

@@ -96,6 +96,8 @@ public:
     // frame); off at start. A change shows at the next RedrawMap.
     void setHighContrast(bool on) { m_highContrast = on; }
     bool highContrast() const { return m_highContrast; }
+    // Stars by how many share a pixel from the next redraw on; off at start.
+    void setDensity(bool on) { m_density = on; }
 
     // Pointer anchor (twips) of the last press or pan step, and whether a
     // right-button release may open the system menu.
@@ -176,4 +178,5 @@ private:
     bool m_menuArmed = false;
     bool m_highContrast = false;
     std::optional<QPoint> m_menuAt;
+    bool m_density = false;
 };

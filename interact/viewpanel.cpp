@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,8 @@ ViewPanel::ViewPanel(MapData& data, MapPanel& map, ViewControls controls, QObjec
     m_c.chkNames->setChecked(false);
     if (m_c.chkHighContrast)
         m_c.chkHighContrast->setChecked(false);
+    if (m_c.chkDensity)
+        m_c.chkDensity->setChecked(false);
     chooseFile = [this] {
         QFileDialog dialog(m_c.cmdSavePicture->window(), QStringLiteral("Save picture"), m_lastFile,
                            QStringLiteral("PNG images (*.png)"));
@@ -51,6 +54,13 @@ void ViewPanel::connectHandlers()
                 m_map.RedrawMap(false);
             });
         });
+    if (m_c.chkDensity)
+        connect(m_c.chkDensity, &QCheckBox::toggled, this, [this](bool on) {
+            app::RunHandler([this, on] {
+                m_map.setDensity(on);
+                m_map.RedrawMap(false);
+            });
+        });
     // Runs inside the handler that made the selection, which reports its errors.
     connect(&m_map, &MapPanel::systemSelected, this, [this](int32_t index) {
         if (m_c.chkFollowSelection->isChecked())
@@ -68,8 +78,29 @@ void ViewPanel::connectHandlers()
             before(pic, at, skipJumps);
         if (skipJumps || !m_c.chkNames->isChecked())
             return;
-        DrawNames(pic, m_names, m_data.SolarSystems(), at, m_map.display().starDisplay, m_map.selectedSystem(),
-                  m_map.hoveredSystem());
+        // The panels on the map where they are now, in the image's device pixels.
+        const double dpr = pic.devicePixelsPerTwip() * 15;
+        QRect panels[2];
+        size_t shown = 0;
+        for (const QWidget* panel : {static_cast<const QWidget*>(m_map.controls().lblDisplayOver),
+                                     static_cast<const QWidget*>(m_map.controls().lblDisplaySelect)}) {
+            if (!panel || !panel->isVisibleTo(&pic))
+                continue;
+            const QRect g = panel->geometry();
+            const int left = int(std::floor(g.left() * dpr)), top = int(std::floor(g.top() * dpr));
+            panels[shown++] = QRect(QPoint(left, top), QPoint(int(std::ceil((g.right() + 1) * dpr)) - 1,
+                                                              int(std::ceil((g.bottom() + 1) * dpr)) - 1));
+        }
+        NamePriorities priorities;
+        priorities.selected = m_map.selectedSystem();
+        priorities.hovered = m_map.hoveredSystem();
+        priorities.keepClear = std::span<const QRect>(panels, shown);
+        if (routeOnMap) {
+            const RouteOnMap route = routeOnMap();
+            priorities.route = route.systems;
+            priorities.waypoints = route.waypoints;
+        }
+        DrawNames(pic, m_names, m_data.SolarSystems(), at, m_map.display().starDisplay, priorities);
     };
 }
 

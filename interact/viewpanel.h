@@ -29,7 +29,13 @@ struct ViewControls {
     QPushButton* cmdOpenMap = nullptr;
     QCheckBox* chkMarkSearch = nullptr;
     QCheckBox* chkHighContrast = nullptr;
+    QCheckBox* chkDensity = nullptr;
 };
+
+// What the brightness of the map means while "Density" is ticked.
+inline const QString DensityToolTip = QStringLiteral(
+    "Brightness shows how many stars share a pixel: one star has its own colour, "
+    "more blend towards white, 64 or more are white");
 
 class ViewPanel : public QObject {
     Q_OBJECT
@@ -53,6 +59,13 @@ public:
     // Zooms by whole wheel notches (positive in) about the middle of the
     // picture, with the wheel's step and limits, and redraws (the zoom keys).
     void ZoomAtCentre(int notches);
+
+    // The route on the map: the names keep clear of its line and put its
+    // waypoints first. None while unset.
+    struct RouteOnMap {
+        std::span<const int32_t> systems, waypoints;
+    };
+    std::function<RouteOnMap()> routeOnMap;
 
     // Asks for the file to save the picture to; an empty text cancels. Tests
     // replace it to answer without a dialog.

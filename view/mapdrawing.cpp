@@ -132,6 +132,10 @@ void DrawMap(PictureBox& pic, const std::vector<SolarSystem>& systems, const Scr
              bool skipJumps, const MapOverlays& overlays, MapRaster* raster)
 {
     pic.Cls();
+    // The density's tally lives in a raster; one core's will do here.
+    MapRaster oneCore(1);
+    if (!raster && display.density)
+        raster = &oneCore;
     if (!raster) {
         if (!skipJumps)
             drawJumps(pic, positions, jumps, jumpColors, display.jumpTypeShown);
@@ -157,6 +161,7 @@ void DrawMap(PictureBox& pic, const std::vector<SolarSystem>& systems, const Scr
             scene.jumps = {};
         }
         scene.starColours = stars;
+        scene.density = display.density;
         raster->bands().Draw(pic.image(), scene);
     }
     for (const auto& mark : overlays.marks)

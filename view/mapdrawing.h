@@ -16,6 +16,7 @@ struct MapDisplay {
     int starDisplay = 0;                           // 0 Default, 1 Luminosity, 2 Security Level
     std::array<bool, 3> jumpTypeShown{true, true, true}; // by JumpType
     bool highContrast = false; // security stars in the high-contrast scale
+    bool density = false; // stars by how many share a pixel (RasterScene::density)
 };
 
 // Additions drawn into the map picture at fixed places of each redraw: the

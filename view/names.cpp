@@ -1,5 +1,6 @@
 #include "view/names.h"
 
+#include "toolkit/displayname.h"
 #include "view/colors.h"
 
 #include <QFontMetrics>
@@ -7,38 +8,13 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <unordered_map>
 
 namespace {
 
 // Cells of the occupancy grid, device pixels square. A name takes every cell
 // its box touches, so names keep a little apart and a test costs a few bytes.
 constexpr int Cell = 4;
-
-// The next code point of UTF-8 text; a byte that does not start a well-formed
-// sequence stands for itself.
-char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end)
-{
-    const unsigned char b = *p++;
-    if (b < 0x80)
-        return b;
-    int more = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 ? (b < 0xF0 ? 2 : -1) : b >= 0xC2 ? 1 : -1;
-    if (more < 0 || end - p < more)
-        return b;
-    char32_t cp = b & (0x3F >> more);
-    for (int k = 0; k < more; ++k) {
-        if ((p[k] & 0xC0) != 0x80)
-            return b;
-        cp = (cp << 6) | (p[k] & 0x3F);
-    }
-    // Overlong forms and surrogates are not well formed.
-    if ((more == 2 && (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-        return b;
-    p += more;
-    return cp;
-}
 
 // The device pixel of a twip position: floor(t * scale), as the map's stars,
 // without a library call per star.
@@ -49,125 +25,146 @@ inline int toDevice(int32_t t, double scale)
     return static_cast<int>(d < double(i) ? i - 1 : i);
 }
 
+inline double toDeviceExact(int32_t t, double scale) { return std::floor(double(t) * scale); }
+
+// Brighter first; a luminosity that is no number after every number.
+bool brighter(double a, double b)
+{
+    if (std::isnan(b))
+        return !std::isnan(a);
+    return !std::isnan(a) && a > b;
+}
+
+// Clips the segment to the box [lo, hi] on both axes (Liang-Barsky); false
+// when nothing of it is inside.
+bool clip(double& x1, double& y1, double& x2, double& y2, double loX, double loY, double hiX, double hiY)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - loX, hiX - x1, y1 - loY, hiY - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = ax;
+    y1 = ay;
+    return true;
+}
+
 } // namespace
-
-class NameFont {
-public:
-    struct Glyph {
-        int advance = 0;
-        uint32_t first = 0, count = 0; // its pixels in pixels()
-        int minDx = 0, maxDx = -1;      // the columns they reach, from the pen
-    };
-    struct Pixel {
-        int16_t dx, dy; // from the pen position at the box's top
-    };
-
-    explicit NameFont(int pixelSize) : m_pixelSize(pixelSize)
-    {
-        m_font = QGuiApplication::font();
-        m_font.setPixelSize(pixelSize);
-        // Whole pixels in one colour: the star's colour exactly, and no blending to do.
-        m_font.setStyleStrategy(QFont::NoAntialias);
-        const QFontMetrics fm(m_font);
-        m_height = std::max(1, fm.height());
-        m_ascent = fm.ascent();
-        m_ascii.fill(-1);
-    }
-
-    int pixelSize() const { return m_pixelSize; }
-    int height() const { return m_height; }
-    const std::vector<Pixel>& pixels() const { return m_pixels; }
-
-    const Glyph& glyph(char32_t cp)
-    {
-        if (cp < 128) {
-            int32_t& slot = m_ascii[cp];
-            if (slot < 0)
-                slot = make(cp);
-            return m_glyphs[size_t(slot)];
-        }
-        auto it = m_other.find(cp);
-        if (it == m_other.end())
-            it = m_other.emplace(cp, make(cp)).first;
-        return m_glyphs[size_t(it->second)];
-    }
-
-private:
-    int32_t make(char32_t cp)
-    {
-        Glyph g;
-        g.first = uint32_t(m_pixels.size());
-        // Control characters take no room and show nothing.
-        if (cp >= 0x20 && cp != 0x7F) {
-            const QString text = QString::fromUcs4(&cp, 1);
-            const QFontMetrics fm(m_font);
-            g.advance = std::max(0, fm.horizontalAdvance(text));
-            // Room either side for parts that reach beyond the advance.
-            const int pad = m_pixelSize;
-            QImage img(g.advance + 2 * pad, m_height, QImage::Format_ARGB32_Premultiplied);
-            img.fill(Qt::transparent);
-            {
-                QPainter p(&img);
-                p.setFont(m_font);
-                p.setPen(Qt::white);
-                p.drawText(pad, m_ascent, text);
-            }
-            for (int y = 0; y < img.height(); ++y) {
-                const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-                for (int x = 0; x < img.width(); ++x)
-                    if (qAlpha(row[x]) >= 128)
-                        m_pixels.push_back({int16_t(x - pad), int16_t(y)});
-            }
-        }
-        g.count = uint32_t(m_pixels.size()) - g.first;
-        for (uint32_t k = g.first; k < g.first + g.count; ++k) {
-            g.minDx = k == g.first ? m_pixels[k].dx : std::min<int>(g.minDx, m_pixels[k].dx);
-            g.maxDx = k == g.first ? m_pixels[k].dx : std::max<int>(g.maxDx, m_pixels[k].dx);
-        }
-        m_glyphs.push_back(g);
-        return int32_t(m_glyphs.size() - 1);
-    }
-
-    int m_pixelSize;
-    QFont m_font;
-    int m_height = 1, m_ascent = 0;
-    std::array<int32_t, 128> m_ascii{};
-    std::unordered_map<char32_t, int32_t> m_other;
-    std::vector<Glyph> m_glyphs;
-    std::vector<Pixel> m_pixels;
-};
 
 NameLabels::NameLabels() = default;
 NameLabels::~NameLabels() = default;
 
+void NameLabels::setFont(int pixelSize)
+{
+    if (pixelSize == m_fontPixels)
+        return;
+    m_font = QGuiApplication::font();
+    m_font.setPixelSize(pixelSize);
+    // Whole pixels in one colour: the star's colour exactly, and no blending to do.
+    m_font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics fm(m_font);
+    m_height = std::max(1, fm.height());
+    m_ascent = fm.ascent();
+    m_fontPixels = pixelSize;
+}
+
 int NameLabels::TextWidth(std::string_view name)
 {
-    if (!m_font)
-        m_font = std::make_unique<NameFont>(FontPixels);
-    const auto* p = reinterpret_cast<const unsigned char*>(name.data());
-    const auto* end = p + name.size();
-    int width = 0;
-    while (p < end)
-        width += m_font->glyph(nextCodePoint(p, end)).advance;
-    return width;
+    if (m_fontPixels == 0)
+        setFont(FontPixels);
+    return std::max(0, QFontMetrics(m_font).horizontalAdvance(text::DisplayName(name)));
+}
+
+const std::vector<int32_t>& NameLabels::brightnessOrder(const std::vector<SolarSystem>& systems)
+{
+    // The catalogue is read-only after its load: its order stays as it is.
+    if (m_orderOf != systems.data() || m_order.size() != systems.size()) {
+        m_order.resize(systems.size());
+        for (size_t i = 0; i < systems.size(); ++i)
+            m_order[i] = int32_t(i);
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int32_t a, int32_t b) {
+            return brighter(systems[size_t(a)].luminosity, systems[size_t(b)].luminosity);
+        });
+        m_orderOf = systems.data();
+    }
+    return m_order;
 }
 
 const std::vector<NameBox>& NameLabels::Place(const std::vector<SolarSystem>& systems, const ScreenPositions& screen,
                                               double devicePixelsPerTwip, int imageWidth, int imageHeight,
                                               int32_t selected, int32_t hovered)
 {
+    NamePriorities p;
+    p.selected = selected;
+    p.hovered = hovered;
+    return Place(systems, screen, devicePixelsPerTwip, imageWidth, imageHeight, p);
+}
+
+const std::vector<NameBox>& NameLabels::Place(const std::vector<SolarSystem>& systems, const ScreenPositions& screen,
+                                              double devicePixelsPerTwip, int imageWidth, int imageHeight,
+                                              const NamePriorities& priorities)
+{
     m_boxes.clear();
+    m_texts.clear();
     const int W = imageWidth, H = imageHeight;
     if (W <= 0 || H <= 0 || systems.empty())
         return m_boxes;
     const double dpr = devicePixelsPerTwip * 15;
-    const int fontPixels = std::max(6, int(std::lround(FontPixels * dpr)));
-    if (!m_font || m_font->pixelSize() != fontPixels)
-        m_font = std::make_unique<NameFont>(fontPixels);
-    const int h = m_font->height();
+    setFont(std::max(6, int(std::lround(FontPixels * dpr))));
+    const int h = m_height + 2; // the halo above and below
     const int gap = std::max(2, int(std::lround(3 * dpr)));
     const int gw = (W + Cell - 1) / Cell, gh = (H + Cell - 1) / Cell;
     m_grid.assign(size_t(gw) * size_t(gh), 0);
+    const auto take = [&](int x0, int y0, int x1, int y1) { // device pixels, inclusive, clipped here
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, W - 1), y1 = std::min(y1, H - 1);
+        if (x0 > x1 || y0 > y1)
+            return;
+        for (int cy = y0 / Cell; cy <= y1 / Cell; ++cy)
+            std::fill_n(m_grid.begin() + ptrdiff_t(size_t(cy) * size_t(gw) + size_t(x0 / Cell)),
+                        x1 / Cell - x0 / Cell + 1, uint8_t(1));
+    };
+    const size_t n = std::min(systems.size(), screen.size());
+    const int32_t* xs = screen.xs();
+    const int32_t* ys = screen.ys();
+
+    for (const QRect& r : priorities.keepClear)
+        if (!r.isEmpty())
+            take(r.left(), r.top(), r.right(), r.bottom());
+    // The route line as the map draws it: `width` one-pixel lines side by
+    // side from each segment's own pixels; a pixel of margin around it.
+    const int routeWidth = std::max(2, int(std::lround(2 * dpr)));
+    for (size_t k = 1; k < priorities.route.size(); ++k) {
+        const auto a = size_t(uint32_t(priorities.route[k - 1])), b = size_t(uint32_t(priorities.route[k]));
+        if (a >= n || b >= n)
+            continue;
+        double x1 = toDeviceExact(xs[a], devicePixelsPerTwip), y1 = toDeviceExact(ys[a], devicePixelsPerTwip);
+        double x2 = toDeviceExact(xs[b], devicePixelsPerTwip), y2 = toDeviceExact(ys[b], devicePixelsPerTwip);
+        const double margin = routeWidth + 2;
+        if (!clip(x1, y1, x2, y2, -margin, -margin, W + margin, H + margin))
+            continue;
+        const int steps = int(std::ceil(std::max(std::abs(x2 - x1), std::abs(y2 - y1)))) + 1;
+        for (int s = 0; s <= steps; ++s) {
+            const int x = int(std::lround(x1 + (x2 - x1) * s / steps));
+            const int y = int(std::lround(y1 + (y2 - y1) * s / steps));
+            take(x - 2, y - 2, x + routeWidth + 1, y + routeWidth + 1);
+        }
+    }
 
     const auto columnFree = [&](int cx, int cy0, int cy1) {
         for (int cy = cy0; cy <= cy1; ++cy)
@@ -182,9 +179,14 @@ const std::vector<NameBox>& NameLabels::Place(const std::vector<SolarSystem>& sy
                 return false;
         return true;
     };
-    const size_t n = std::min(systems.size(), screen.size());
-    const int32_t* xs = screen.xs();
-    const int32_t* ys = screen.ys();
+    const bool sameWidths = m_widthsOf == systems.data() && m_widths.size() == systems.size() &&
+                            m_widthsFor == m_fontPixels;
+    if (!sameWidths) {
+        m_widths.assign(systems.size(), -1);
+        m_widthsOf = systems.data();
+        m_widthsFor = m_fontPixels;
+    }
+    const QFontMetrics metrics(m_font);
     const auto tryPlace = [&](size_t i) {
         const int sx = toDevice(xs[i], devicePixelsPerTwip);
         const int sy = toDevice(ys[i], devicePixelsPerTwip);
@@ -204,9 +206,15 @@ const std::vector<NameBox>& NameLabels::Place(const std::vector<SolarSystem>& sy
         const std::string& name = systems[i].name;
         if (name.empty())
             return;
-        const int w = TextWidth(name);
-        if (w <= 0)
+        QString shown;
+        int32_t& textWidth = m_widths[i];
+        if (textWidth < 0) {
+            shown = text::DisplayName(name);
+            textWidth = std::max(0, metrics.horizontalAdvance(shown));
+        }
+        if (textWidth <= 0)
             return;
+        const int w = textWidth + 2; // the halo either side
         int left;
         if (rightOpen && rightLeft + w <= W && boxFree(rightLeft, w, cy0, cy1))
             left = rightLeft;
@@ -218,65 +226,115 @@ const std::vector<NameBox>& NameLabels::Place(const std::vector<SolarSystem>& sy
             std::fill_n(m_grid.begin() + ptrdiff_t(size_t(cy) * size_t(gw) + size_t(left / Cell)),
                         (left + w - 1) / Cell - left / Cell + 1, uint8_t(1));
         m_boxes.push_back({int32_t(i), left, top, w, h});
+        m_texts.push_back(shown.isNull() ? text::DisplayName(name) : std::move(shown));
     };
 
-    const bool hasSelected = selected >= 0 && size_t(selected) < n;
-    const bool hasHovered = hovered >= 0 && size_t(hovered) < n && hovered != selected;
-    if (hasSelected)
-        tryPlace(size_t(selected));
-    if (hasHovered)
-        tryPlace(size_t(hovered));
-    for (size_t i = 0; i < n; ++i) {
-        if (!(hasSelected && i == size_t(selected)) && !(hasHovered && i == size_t(hovered)))
-            tryPlace(i);
-    }
+    // The systems with a priority, once each, then the rest by brightness.
+    m_tried.resize(n);
+    std::vector<size_t> first;
+    const auto prior = [&](int32_t index) {
+        if (index < 0 || size_t(index) >= n || m_tried[size_t(index)])
+            return;
+        m_tried[size_t(index)] = 1;
+        first.push_back(size_t(index));
+        tryPlace(size_t(index));
+    };
+    prior(priorities.selected);
+    prior(priorities.hovered);
+    for (const int32_t w : priorities.waypoints)
+        prior(w);
+    for (const int32_t i : brightnessOrder(systems))
+        if (size_t(i) < n && !m_tried[size_t(i)])
+            tryPlace(size_t(i));
+    for (const size_t i : first)
+        m_tried[i] = 0;
     return m_boxes;
 }
 
 void NameLabels::Draw(QImage& img, const std::vector<SolarSystem>& systems, int starDisplay)
 {
-    if (m_boxes.empty() || !m_font)
+    if (m_boxes.empty())
         return;
     const int W = img.width(), H = img.height();
-    const qsizetype stride = img.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb* bits = reinterpret_cast<QRgb*>(img.bits());
     const QRgb defaultColour = PictureBox::ToQRgb(DefaultStarColor);
+    const QRgb halo = qRgb(0, 0, 0);
+    int wide = 1, high = 1;
     for (const NameBox& b : m_boxes) {
+        wide = std::max(wide, b.width);
+        high = std::max(high, b.height);
+    }
+    if (m_scratch.width() < wide || m_scratch.height() < high)
+        m_scratch = QImage(std::max(wide, m_scratch.width()), std::max(high, m_scratch.height()),
+                           QImage::Format_ARGB32_Premultiplied);
+    // Taken once: each call checks whether the image is shared.
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    const qsizetype scratchStride = m_scratch.bytesPerLine();
+    for (size_t k = 0; k < m_boxes.size(); ++k) {
+        const NameBox& b = m_boxes[k];
         const SolarSystem& s = systems[size_t(b.system)];
         const QRgb c = starDisplay == 1   ? PictureBox::ToQRgb(StarColor(s.luminosity, 0))
                        : starDisplay == 2 ? PictureBox::ToQRgb(StarColor(s.security, 1))
                                           : defaultColour;
-        const int x0 = std::max(0, b.left), x1 = std::min(W, b.left + b.width);
-        const int y0 = std::max(0, b.top), y1 = std::min(H, b.top + b.height);
-        const auto* p = reinterpret_cast<const unsigned char*>(s.name.data());
-        const auto* end = p + s.name.size();
-        int pen = b.left;
-        while (p < end) {
-            const NameFont::Glyph& g = m_font->glyph(nextCodePoint(p, end));
-            const std::vector<NameFont::Pixel>& pixels = m_font->pixels(); // after glyph(), which may add
-            const bool whole = pen + g.minDx >= x0 && pen + g.maxDx < x1 && y0 == b.top && y1 == b.top + b.height;
-            if (whole) {
-                // Every pixel of the glyph lies in the box: its rows are the box's.
-                QRgb* origin = bits + qsizetype(b.top) * stride + pen;
-                for (uint32_t k = g.first; k < g.first + g.count; ++k)
-                    origin[qsizetype(pixels[k].dy) * stride + pixels[k].dx] = c;
-            } else {
-                for (uint32_t k = g.first; k < g.first + g.count; ++k) {
-                    const int x = pen + pixels[k].dx, y = b.top + pixels[k].dy;
-                    if (x >= x0 && x < x1 && y >= y0 && y < y1)
-                        bits[qsizetype(y) * stride + x] = c;
+        // The text shaped and laid out by the toolkit in its box, one pixel in
+        // from each side for the halo.
+        {
+            QPainter p(&m_scratch);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(QRect(0, 0, b.width, b.height), Qt::transparent);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            // Inside the halo's frame, so the halo of every lit pixel is in the box.
+            p.setClipRect(QRect(1, 1, b.width - 2, b.height - 2));
+            p.setFont(m_font);
+            p.setPen(Qt::white);
+            p.drawText(QPoint(1, 1 + m_ascent), m_texts[k]);
+        }
+        const uchar* scratchBits = m_scratch.constBits();
+        // Which pixels the text lit, with a frame of unlit ones around, so
+        // a pixel's neighbours are read without bounds checks.
+        const int mw = b.width + 2;
+        m_lit.assign(size_t(mw) * size_t(b.height + 2), 0);
+        for (int y = 0; y < b.height; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(scratchBits + qsizetype(y) * scratchStride);
+            uint8_t* litRow = m_lit.data() + size_t(y + 1) * size_t(mw) + 1;
+            for (int x = 0; x < b.width; ++x)
+                litRow[x] = qAlpha(row[x]) >= 128;
+        }
+        const auto lit = [&](int x, int y) { return m_lit[size_t(y + 1) * size_t(mw) + size_t(x + 1)] != 0; };
+        const int x0 = std::max(0, -b.left), x1 = std::min(b.width, W - b.left);
+        const int y0 = std::max(0, -b.top), y1 = std::min(b.height, H - b.top);
+        for (int y = y0; y < y1; ++y) {
+            auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(b.top + y) * stride) + b.left;
+            for (int x = x0; x < x1; ++x) {
+                if (lit(x, y)) {
+                    out[x] = c;
+                    continue;
                 }
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = lit(x + dx, y + dy);
+                if (near)
+                    out[x] = halo;
             }
-            pen += g.advance;
         }
     }
+}
+
+void DrawNames(PictureBox& pic, NameLabels& labels, const std::vector<SolarSystem>& systems,
+               const ScreenPositions& screen, int starDisplay, const NamePriorities& priorities)
+{
+    QImage& img = pic.image();
+    labels.Place(systems, screen, pic.devicePixelsPerTwip(), img.width(), img.height(), priorities);
+    labels.Draw(img, systems, starDisplay);
+    pic.changed();
 }
 
 void DrawNames(PictureBox& pic, NameLabels& labels, const std::vector<SolarSystem>& systems, const ScreenPositions& screen,
                int starDisplay, int32_t selected, int32_t hovered)
 {
-    QImage& img = pic.image();
-    labels.Place(systems, screen, pic.devicePixelsPerTwip(), img.width(), img.height(), selected, hovered);
-    labels.Draw(img, systems, starDisplay);
-    pic.changed();
+    NamePriorities p;
+    p.selected = selected;
+    p.hovered = hovered;
+    DrawNames(pic, labels, systems, screen, starDisplay, p);
 }

@@ -4,6 +4,8 @@
 #include "view/colors.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 // ---- WorkerPool ----
 
@@ -101,6 +103,214 @@ inline std::pair<size_t, size_t> slice(size_t n, unsigned part, unsigned parts)
     return {n * part / parts, n * (part + 1) / parts};
 }
 
+// The density's tally of one pixel: 16 bits each for the sums of blue, green
+// and red from the bottom, the count above them. Counting stops at 64 stars,
+// where the pixel is white whatever their colours, so a sum never exceeds
+// 63 * 255 and never reaches the next field.
+constexpr int CountShift = 48;
+constexpr uint64_t OneStar = uint64_t(1) << CountShift;
+constexpr uint32_t WhiteCount = 64;
+constexpr uint64_t Full = uint64_t(WhiteCount) << CountShift;
+
+inline uint64_t tallyOf(QRgb c)
+{
+    return OneStar | uint64_t(qBlue(c)) | uint64_t(qGreen(c)) << 16 | uint64_t(qRed(c)) << 32;
+}
+
+// Rounded to the nearest, halves to even, within 0..255.
+inline int densityComponent(double v)
+{
+    constexpr double Shift = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
+    const double r = (v + Shift) - Shift;
+    return r <= 0 ? 0 : r >= 255 ? 255 : int(r);
+}
+
+// How far towards white a pixel under `count` stars goes, by count below 64.
+const std::array<double, WhiteCount>& whiteShares()
+{
+    static const std::array<double, WhiteCount> shares = [] {
+        std::array<double, WhiteCount> t{};
+        for (uint32_t c = 1; c < WhiteCount; ++c)
+            t[c] = std::min(1.0, std::log2(double(c)) / 6.0);
+        return t;
+    }();
+    return shares;
+}
+
+// One component of a pixel under `count` stars (1..63) whose values sum to `sum`.
+inline int blendComponent(uint32_t sum, uint32_t count, double share)
+{
+    const double average = double(sum) / double(count);
+    return densityComponent(average + (255.0 - average) * share);
+}
+
+inline QRgb tallyColour(uint64_t tally, const std::array<double, WhiteCount>& shares)
+{
+    const auto count = uint32_t(tally >> CountShift);
+    if (count >= WhiteCount)
+        return qRgb(255, 255, 255);
+    const double t = shares[count];
+    return qRgb(blendComponent(uint32_t(tally >> 32) & 0xffff, count, t),
+                blendComponent(uint32_t(tally >> 16) & 0xffff, count, t),
+                blendComponent(uint32_t(tally) & 0xffff, count, t));
+}
+
+// One band of the picture for the density's colour pass.
+struct Strip {
+    unsigned w, rows, top; // its size and first row
+    QRgb* px;              // its first pixel
+    qsizetype stride;      // pixels per image line
+    bool fill;             // pixels under no star take the background
+    QRgb background;
+};
+
+// Calls visit(cell, star) for every star on the band, in order, where cell
+// indexes the band's pixels row by row. The visits read what they write, so
+// the cells of stars a few ahead are fetched while one waits for its own.
+template <class At, class T, class Visit>
+void forStarsOnBand(const At& at, size_t n, const Strip& band, const T* cells, Visit&& visit)
+{
+    constexpr size_t Ahead = 16;
+    constexpr size_t Outside = SIZE_MAX;
+    std::array<size_t, Ahead> ahead;
+    const auto cellOfStar = [&](size_t i) {
+        const auto d = at(i);
+        const unsigned x = unsigned(d.x), y = unsigned(d.y) - band.top;
+        const size_t k = y < band.rows && x < band.w ? size_t(y) * band.w + x : Outside;
+        __builtin_prefetch(cells + (k == Outside ? 0 : k), 1);
+        return k;
+    };
+    for (size_t i = 0; i < std::min(n, Ahead); ++i)
+        ahead[i] = cellOfStar(i);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = ahead[i % Ahead];
+        if (i + Ahead < n)
+            ahead[i % Ahead] = cellOfStar(i + Ahead);
+        if (k != Outside)
+            visit(k, i);
+    }
+}
+
+// Stars all of one colour: a pixel's colour follows from its count alone, one
+// byte a pixel, looked up in a table made per picture. The counts are zero
+// again when this returns.
+template <class At>
+void countStars(const At& at, size_t n, uint8_t* counts, const Strip& band, QRgb colour)
+{
+    forStarsOnBand(at, n, band, counts, [counts](size_t k, size_t) {
+        uint8_t& c = counts[k];
+        c = uint8_t(c + (c < WhiteCount));
+    });
+    std::array<QRgb, WhiteCount + 1> byCount;
+    const auto& shares = whiteShares();
+    const uint64_t one = tallyOf(colour) & ~(OneStar * 0xffff);
+    byCount[0] = band.background;
+    for (uint32_t c = 1; c <= WhiteCount; ++c)
+        byCount[c] = tallyColour(uint64_t(c) << CountShift | one * c, shares);
+    for (unsigned y = 0; y < band.rows; ++y) {
+        uint8_t* row = counts + size_t(y) * band.w;
+        QRgb* out = band.px + qsizetype(y) * band.stride;
+        if (band.fill)
+            for (unsigned x = 0; x < band.w; ++x)
+                out[x] = byCount[row[x]];
+        else
+            for (unsigned x = 0; x < band.w; ++x)
+                if (row[x] != 0)
+                    out[x] = byCount[row[x]];
+        std::fill_n(row, band.w, uint8_t(0));
+    }
+}
+
+// Stars of many colours. Most crowded pixels have two or three stars, so a
+// cell of four bytes holds up to three: their count in the top two bits and
+// the sums of red, green and blue in ten bits each below. The fourth star
+// moves the pixel's tally to the band's list of crowded pixels, and the cell
+// then holds its place in the list plus one under a count of zero. The cells
+// are zero again when this returns.
+constexpr int CellCountShift = 30;
+constexpr uint32_t CellStar = uint32_t(1) << CellCountShift, CellFull = 3;
+
+inline uint32_t cellOf(QRgb c) { return uint32_t(qBlue(c)) | uint32_t(qGreen(c)) << 10 | uint32_t(qRed(c)) << 20; }
+
+inline uint64_t tallyOfCell(uint32_t cell)
+{
+    return uint64_t(cell >> CellCountShift) << CountShift | uint64_t(cell & 0x3ff) |
+           uint64_t(cell >> 10 & 0x3ff) << 16 | uint64_t(cell >> 20 & 0x3ff) << 32;
+}
+
+// A component by its sum, for two and three stars.
+struct SmallCrowds {
+    std::array<uint8_t, 2 * 255 + 1> two;
+    std::array<uint8_t, 3 * 255 + 1> three;
+};
+
+const SmallCrowds& smallCrowds()
+{
+    static const SmallCrowds table = [] {
+        SmallCrowds t{};
+        const auto& shares = whiteShares();
+        for (uint32_t sum = 0; sum < t.two.size(); ++sum)
+            t.two[sum] = uint8_t(blendComponent(sum, 2, shares[2]));
+        for (uint32_t sum = 0; sum < t.three.size(); ++sum)
+            t.three[sum] = uint8_t(blendComponent(sum, 3, shares[3]));
+        return t;
+    }();
+    return table;
+}
+
+template <class At>
+void sumStars(const At& at, size_t n, const QRgb* colours, uint32_t* cells, const Strip& band,
+              std::vector<uint64_t>& crowds)
+{
+    crowds.clear();
+    forStarsOnBand(at, n, band, cells, [&](size_t k, size_t i) {
+        uint32_t& cell = cells[k];
+        const uint32_t count = cell >> CellCountShift;
+        if (cell == 0) {
+            cell = CellStar | cellOf(colours[i]);
+        } else if (count == 0) {
+            uint64_t& tally = crowds[cell - 1];
+            if (tally < Full)
+                tally += tallyOf(colours[i]);
+        } else if (count < CellFull) {
+            cell += CellStar + cellOf(colours[i]);
+        } else {
+            crowds.push_back(tallyOfCell(cell) + tallyOf(colours[i]));
+            cell = uint32_t(crowds.size());
+        }
+    });
+    const auto& shares = whiteShares();
+    const SmallCrowds& small = smallCrowds();
+    for (unsigned y = 0; y < band.rows; ++y) {
+        uint32_t* row = cells + size_t(y) * band.w;
+        QRgb* out = band.px + qsizetype(y) * band.stride;
+        for (unsigned x = 0; x < band.w; ++x) {
+            const uint32_t cell = row[x];
+            if (cell == 0) {
+                if (band.fill)
+                    out[x] = band.background;
+                continue;
+            }
+            const uint32_t b = cell & 0x3ff, g = cell >> 10 & 0x3ff, r = cell >> 20 & 0x3ff;
+            switch (cell >> CellCountShift) {
+            case 0:
+                out[x] = tallyColour(crowds[cell - 1], shares);
+                break;
+            case 1:
+                out[x] = qRgb(int(r), int(g), int(b));
+                break;
+            case 2:
+                out[x] = qRgb(small.two[r], small.two[g], small.two[b]);
+                break;
+            default:
+                out[x] = qRgb(small.three[r], small.three[g], small.three[b]);
+                break;
+            }
+            row[x] = 0;
+        }
+    }
+}
+
 } // namespace
 
 void BandRaster::Draw(QImage& img, const RasterScene& scene)
@@ -111,9 +321,18 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
     const size_t n = std::min(scene.xs.size(), scene.ys.size());
     const size_t m = scene.jumps.size();
     const bool stars = !scene.starColours.empty();
+    const bool density = stars && scene.density;
     // More bands than rows would leave some empty. Stars alone are one band:
-    // every band reads every position, so a second would only share the writes.
-    const unsigned bands = m == 0 ? 1u : std::min(m_pool.size(), unsigned(h));
+    // every band reads every position, so a second would only share the
+    // writes. The density's tally and its colours are work enough to share.
+    const unsigned bands = m == 0 && !density ? 1u : std::min(m_pool.size(), unsigned(h));
+    if (density) {
+        if (scene.starColours.size() == 1)
+            m_counts.resize(size_t(w) * size_t(h));
+        else
+            m_cells.resize(size_t(w) * size_t(h));
+        m_crowds.resize(bands);
+    }
 
     // Taken once here: bits() may copy a shared image, which no worker may do.
     uchar* bits = img.bits();
@@ -151,7 +370,7 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
             QImage band(bits + qsizetype(top) * bytesPerLine, w, rows, bytesPerLine, format);
             auto* px = reinterpret_cast<QRgb*>(bits + qsizetype(top) * bytesPerLine);
             const qsizetype stride = bytesPerLine / qsizetype(sizeof(QRgb));
-            if (scene.clear)
+            if (scene.clear && !(density && m == 0))
                 for (int y = 0; y < rows; ++y)
                     std::fill_n(px + qsizetype(y) * stride, w, scene.background);
             const Jump* jumps = scene.jumps.data();
@@ -172,6 +391,22 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
             }
             if (!stars)
                 continue;
+            if (density) {
+                // Each pixel's stars counted and their colours summed, in
+                // any order: the sums are the same, so is the picture.
+                const size_t first = size_t(top) * size_t(w);
+                // With nothing drawn under the stars the colour pass fills
+                // the background itself; otherwise what is there shows
+                // through where no star falls.
+                const bool fill = scene.clear && m == 0;
+                const Strip strip{unsigned(w), unsigned(rows), unsigned(top), px, stride, fill, scene.background};
+                if (scene.starColours.size() == 1)
+                    countStars(at, n, m_counts.data() + first, strip, scene.starColours[0]);
+                else
+                    sumStars(at, std::min(n, scene.starColours.size()), scene.starColours.data(),
+                             m_cells.data() + first, strip, m_crowds[b]);
+                continue;
+            }
             // Unsigned differences: a position above the band wraps to a
             // large row, so one comparison per axis keeps it out.
             const unsigned uw = unsigned(w), urows = unsigned(rows), utop = unsigned(top);

@@ -73,6 +73,12 @@ struct RasterScene {
     // star's, otherwise one colour per system (systems past the last colour
     // are not drawn).
     std::span<const QRgb> starColours;
+
+    // Stars by how many fall on each device pixel: a pixel shows the average
+    // colour of its stars blended towards white by min(1, log2(count) / 6),
+    // so one star looks as without it and 64 or more are white. Each
+    // component is rounded to the nearest, halves to even.
+    bool density = false;
 };
 
 // The colour of every star by one of its values, as StarColor gives it for
@@ -96,4 +102,10 @@ private:
     };
     WorkerPool m_pool;
     std::vector<DevicePoint> m_dev; // device pixels of every system
+    // The density's tallies, all zero between draws: stars per device pixel
+    // when they share one colour; otherwise per pixel its lone star's colour
+    // or where in its band's list of crowded pixels the sums are.
+    std::vector<uint8_t> m_counts;
+    std::vector<uint32_t> m_cells;
+    std::vector<std::vector<uint64_t>> m_crowds;
 };

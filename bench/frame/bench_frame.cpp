@@ -3,7 +3,8 @@
 //  - the hover step (hit test, marker, both panels) against a bare nearest
 //    scan over packed int32 positions;
 //  - a drag frame (hover step, stars-only redraw, the picture's blit), whose
-//    target is absolute: under 16 ms;
+//    target is absolute: under 16 ms; also with "Density" ticked at the
+//    fitted view, where every system is on the picture;
 //  - a key press's full redraw shown (projection, raster, blit) against one
 //    core's bare work for the same picture: clear, project, lines, points;
 // and the resident memory after the map is loaded and shown.
@@ -14,12 +15,15 @@
 #include "view/colors.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -30,6 +34,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// CPU seconds of the whole process, every thread: on a loaded machine the
+// wall time also counts the waits for a core.
+double processCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Resident memory of this process, MB.
 double residentMB()
@@ -165,18 +178,61 @@ void DragFrame(benchmark::State& state)
     panel.picMap_MouseDown(1, 0, x0, y0);
     int k = 0;
     double seconds = 0;
+    double cpu = 0;
     for (auto _ : state) {
         // Back and forth by 30 pixels: each step pans the map.
         const float x = x0 + float((k++ % 2) ? 450 : -450);
         const auto t0 = Clock::now();
+        const double c0 = processCpu();
         panel.picMap_MouseMove(1, 0, x, y0);
         pic.repaint();
         const double s = since(t0);
+        cpu += processCpu() - c0;
         seconds += s;
         state.SetIterationTime(s);
     }
     panel.picMap_MouseUp(1, 0, x0, y0);
     state.counters["frame_ms"] = seconds / double(state.iterations()) * 1e3;
+    state.counters["frame_cpu_ms"] = cpu / double(state.iterations()) * 1e3;
+    state.counters["target_ms"] = 16;
+}
+
+// The same drag with "Density" ticked, from the fitted view, through the
+// window's own controls.
+void DragFrameDensity(benchmark::State& state)
+{
+    Program& p = program(int(state.range(0)));
+    auto* density = p.window->findChild<QCheckBox*>(QStringLiteral("chkDensity"));
+    auto* fit = p.window->findChild<QPushButton*>(QStringLiteral("cmdFitMap"));
+    if (!density || !fit) {
+        state.SkipWithError("no Density box or Fit map button");
+        return;
+    }
+    MapPanel& panel = p.window->mapPanel();
+    density->setChecked(true);
+    fit->click();
+    PictureBox& pic = *panel.controls().picMap;
+    pic.repaint();
+    const float x0 = float(pic.width() * 15.0 / 2), y0 = float(pic.height() * 15.0 / 2);
+    panel.picMap_MouseDown(1, 0, x0, y0);
+    int k = 0;
+    double seconds = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        const float x = x0 + float((k++ % 2) ? 450 : -450);
+        const auto t0 = Clock::now();
+        const double c0 = processCpu();
+        panel.picMap_MouseMove(1, 0, x, y0);
+        pic.repaint();
+        const double s = since(t0);
+        cpu += processCpu() - c0;
+        seconds += s;
+        state.SetIterationTime(s);
+    }
+    panel.picMap_MouseUp(1, 0, x0, y0);
+    density->setChecked(false);
+    state.counters["frame_ms"] = seconds / double(state.iterations()) * 1e3;
+    state.counters["frame_cpu_ms"] = cpu / double(state.iterations()) * 1e3;
     state.counters["target_ms"] = 16;
 }
 
@@ -278,6 +334,8 @@ int main(int argc, char** argv)
             ->Iterations(2000)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("DragFrame", DragFrame)->Arg(systems)->ArgName("systems")->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("DragFrameDensity", DragFrameDensity)->Arg(systems)->ArgName("systems")
+            ->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("KeyRedraw", KeyRedraw)->Arg(systems)->ArgName("systems")->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("TenKeys", TenKeys)->Arg(systems)->ArgName("systems")->UseManualTime()

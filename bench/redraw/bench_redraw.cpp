@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <new>
 #include <random>
@@ -180,7 +181,8 @@ void floorRender(QImage& img, double scale, Map& m, bool skipJumps, const ViewSt
 struct Size {
     int systems, jumps;
 };
-constexpr Size Sizes[] = {{5000, 14000}, {32000, 100000}, {200000, 600000}};
+// The last only for the names: a million systems.
+constexpr Size Sizes[] = {{5000, 14000}, {32000, 100000}, {200000, 600000}, {1000000, 3000000}};
 
 Map& mapOf(int index)
 {
@@ -318,6 +320,13 @@ void nameSystems(Map& m)
     }
 }
 
+double threadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void RedrawWithNames(benchmark::State& state)
 {
     const int index = int(state.range(0));
@@ -342,7 +351,7 @@ void RedrawWithNames(benchmark::State& state)
     }
 
     using Clock = std::chrono::steady_clock;
-    double pathSeconds = 0, floorSeconds = 0;
+    double pathSeconds = 0, floorSeconds = 0, renderCpu = 0, namesCpu = 0;
     long allocs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -350,9 +359,14 @@ void RedrawWithNames(benchmark::State& state)
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
         const long before = allocations.load(std::memory_order_relaxed);
-        withNames();
+        const double c1 = threadCpu();
+        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, false);
+        const double c2 = threadCpu();
+        DrawNames(pic, labels, m.systems, m.positions, display.starDisplay, selected, hovered);
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
+        renderCpu += c2 - c1;
+        namesCpu += threadCpu() - c2;
         allocs += allocations.load(std::memory_order_relaxed) - before;
         const double path = std::chrono::duration<double>(t2 - t1).count();
         pathSeconds += path;
@@ -364,6 +378,9 @@ void RedrawWithNames(benchmark::State& state)
     state.counters["floor_ms"] = floorSeconds / n * 1e3;
     state.counters["ratio"] = pathSeconds / floorSeconds;
     state.counters["allocs"] = double(allocs) / n;
+    // CPU time of the calling thread: the names alone against the redraw under them.
+    state.counters["names_cpu_ms"] = namesCpu / n * 1e3;
+    state.counters["render_cpu_ms"] = renderCpu / n * 1e3;
     state.counters["systems"] = double(m.systems.size());
     state.counters["names"] = double(labels.boxes().size());
     state.SetLabel("names on / off");
@@ -373,6 +390,7 @@ BENCHMARK(RedrawWithNames)
     ->ArgNames({"size"})
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);

@@ -1,8 +1,11 @@
-// Exploring the map: the wheel over a star, "Fit map" after a long pan, and
-// names beside the stars.
+// Exploring the map: the wheel over a star, "Fit map" after a long pan,
+// names beside the stars, and the density picture of a big map.
 #include "tests/e2e/session.h"
+#include "tools/mapmaker.h"
 
 #include <cmath>
+#include <random>
+#include <set>
 
 namespace e2e {
 namespace {
@@ -14,6 +17,7 @@ const QColor SelectYellow(255, 255, 0);
 constexpr std::array<int, 2> ViewFrame{60, 4020};
 constexpr std::array<int, 2> FitMapButton{120, 270};
 constexpr std::array<int, 2> NamesCheck{120, 1665};
+constexpr std::array<int, 2> DensityCheck{1215, 1665};
 
 class ViewTest : public StarMapSession {
 protected:
@@ -149,6 +153,75 @@ TEST_F(ViewTest, TickingNamesShowsTextBesideAStar)
         return nameBeside(img, starAt(Epsilon)) == 0 && nameBeside(img, starAt(Gamma)) == 0;
     })) << "the names stayed after clearing Names";
     EXPECT_EQ(closeMain(), 0);
+}
+
+// The brightness levels of the default star colour in the picture: pixels on
+// the way from R170 G170 B221 to white, told apart by their red.
+size_t starLevels(const QImage& img, const QRect& picture)
+{
+    std::set<int> reds;
+    for (int y = picture.top(); y <= picture.bottom(); ++y)
+        for (int x = picture.left(); x <= picture.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            if (r == g && r >= 170 && std::abs(b - (221 + (r - 170) * 34.0 / 85.0)) <= 1.0)
+                reds.insert(r);
+        }
+    return reds.size();
+}
+
+// 200,000 systems in a dense core and a wide halo: at "Fit map" with
+// "Density" ticked the picture shows how crowded each pixel is in many
+// levels of brightness; cleared, the few of the plain picture.
+TEST_F(ViewTest, DensityShowsHowCrowdedABigMapIs)
+{
+    {
+        mapmaker::FixtureMap map((dir / "mapdata.mdb").string());
+        map.addRegion(1, "Aurora");
+        map.addConstellation(10, 1, "Cygna");
+        std::vector<mapmaker::SystemRow> rows(200000);
+        std::mt19937 rng(22);
+        std::normal_distribution<double> core(0, 300), wide(0, 1500);
+        const double toX = 6e17 / (Desktop::ScreenWidth * 15.0), toZ = 6e17 / (Desktop::ScreenHeight * 15.0);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const bool inCore = i % 2 == 0;
+            auto& r = rows[i];
+            r.id = int64_t(i) + 1;
+            r.regionID = 1;
+            r.constellationID = 10;
+            r.name = "S" + std::to_string(i);
+            // Around Beta's place, where the start view shows them.
+            r.x = (Stars[Beta].mapX + 3000 + (inCore ? core(rng) : wide(rng))) * toX;
+            r.z = (Stars[Beta].mapY + 3000 + (inCore ? core(rng) : wide(rng))) * toZ;
+            r.luminosity = 5;
+            r.security = 0;
+        }
+        rows[0].x = Stars[Beta].mapX * toX; // the first star where the start-up check looks
+        rows[0].z = Stars[Beta].mapY * toZ;
+        map.addSystems(rows);
+        map.close();
+    }
+    launch();
+    desk.mouseMove(tabControlPoint({ViewFrame, FitMapButton}, {40, 10}));
+    desk.click(1);
+    size_t levels = 0;
+    // The plain picture: one colour for every star, however many share a pixel.
+    EXPECT_TRUE(waitScreen([&](const QImage& img) {
+        levels = starLevels(img, picture);
+        return levels >= 1 && levels <= 2;
+    }, 20s)) << "levels without Density: " << levels;
+    const size_t plainLevels = levels;
+
+    desk.mouseMove(tabControlPoint({ViewFrame, DensityCheck}, {8, 8}));
+    desk.click(1);
+    EXPECT_TRUE(waitScreen([&](const QImage& img) { return (levels = starLevels(img, picture)) >= 30; }, 20s))
+        << "levels with Density: " << levels;
+
+    desk.click(1);
+    EXPECT_TRUE(waitScreen([&](const QImage& img) { return (levels = starLevels(img, picture)) == plainLevels; },
+                           20s))
+        << "levels after clearing Density: " << levels;
+    EXPECT_EQ(closeMain(), 0) << programOutput();
 }
 
 } // namespace

@@ -473,3 +473,50 @@ TEST_F(ViewPanelTest, TheHoverRingWaitsForTheFirstHoverAndFollowsViewChanges)
     QTest::keyClick(c->picMap, Qt::Key_Left);
     EXPECT_EQ(c->shpOver->Left(), left) << "a key step moves the map, not the ring";
 }
+
+// "Density" starts cleared and says what brightness means; ticked, stars that
+// share a pixel show brighter on every redraw, drag steps included; cleared
+// again, the picture is the plain one, pixel for pixel.
+TEST_F(ViewPanelTest, DensityBrightensSharedPixelsAndLeavesNoTrace)
+{
+    ASSERT_NE(v->chkDensity, nullptr);
+    EXPECT_FALSE(v->chkDensity->isChecked());
+    EXPECT_TRUE(v->chkDensity->toolTip().contains(QStringLiteral("white")));
+    // So far out that all five stars fall on one or two pixels.
+    map->view() = ViewState{0.0002, 0, 0};
+    map->RedrawMap(false);
+    const QImage plain = picture();
+    const QRgb star = PictureBox::ToQRgb(DefaultStarColor);
+    const auto differing = [&](const QImage& img) {
+        std::vector<QPoint> at;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != plain.pixel(x, y)) {
+                    EXPECT_EQ(plain.pixel(x, y), star) << x << "," << y;
+                    at.emplace_back(x, y);
+                }
+        return at;
+    };
+    v->chkDensity->click();
+    const auto brighter = differing(picture());
+    ASSERT_FALSE(brighter.empty());
+    EXPECT_LE(brighter.size(), 2u);
+    for (const QPoint& p : brighter)
+        EXPECT_GT(qRed(picture().pixel(p)), qRed(star));
+
+    // A drag step draws the stars alone, by density still.
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(200, 200));
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(200, 201));
+    int bright = 0;
+    const QImage dragged = picture();
+    for (int y = 0; y < dragged.height(); ++y)
+        for (int x = 0; x < dragged.width(); ++x)
+            bright += qRed(dragged.pixel(x, y)) > qRed(star);
+    EXPECT_GT(bright, 0);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(200, 201));
+    map->view() = ViewState{0.0002, 0, 0};
+    map->RedrawMap(false);
+
+    v->chkDensity->click();
+    EXPECT_TRUE(differing(picture()).empty());
+}
