@@ -22,7 +22,9 @@ bool RoutePlan::AddWaypoint(int32_t system)
 
 bool RoutePlan::MoveUp(size_t row)
 {
-    if (row == 0 || row >= m_waypoints.size())
+    // Rows are checked against the count before any arithmetic on them, so
+    // no row, however large, can wrap into a valid one.
+    if (row >= m_waypoints.size() || row == 0)
         return false;
     std::swap(m_waypoints[row - 1], m_waypoints[row]);
     recompute();
@@ -31,7 +33,7 @@ bool RoutePlan::MoveUp(size_t row)
 
 bool RoutePlan::MoveDown(size_t row)
 {
-    if (row + 1 >= m_waypoints.size())
+    if (row >= m_waypoints.size() || m_waypoints.size() - row < 2)
         return false;
     std::swap(m_waypoints[row], m_waypoints[row + 1]);
     recompute();
@@ -43,6 +45,10 @@ bool RoutePlan::RemoveWaypoint(size_t row)
     if (row >= m_waypoints.size())
         return false;
     m_waypoints.erase(m_waypoints.begin() + std::ptrdiff_t(row));
+    // The legs after the removed waypoint keep their places one row up; the
+    // one leg that now joins its neighbours is searched again.
+    if (!m_legs.empty())
+        m_legs.erase(m_legs.begin() + std::ptrdiff_t(std::min(row, m_legs.size() - 1)));
     recompute();
     return true;
 }
@@ -50,6 +56,7 @@ bool RoutePlan::RemoveWaypoint(size_t row)
 void RoutePlan::ClearWaypoints()
 {
     m_waypoints.clear();
+    m_legs.clear();
     recompute();
 }
 
@@ -59,6 +66,7 @@ bool RoutePlan::AddAvoided(int32_t system)
         std::find(m_avoided.begin(), m_avoided.end(), system) != m_avoided.end())
         return false;
     m_avoided.push_back(system);
+    invalidateLegs();
     recompute();
     return true;
 }
@@ -68,6 +76,7 @@ bool RoutePlan::RemoveAvoided(size_t row)
     if (row >= m_avoided.size())
         return false;
     m_avoided.erase(m_avoided.begin() + std::ptrdiff_t(row));
+    invalidateLegs();
     recompute();
     return true;
 }
@@ -75,6 +84,7 @@ bool RoutePlan::RemoveAvoided(size_t row)
 void RoutePlan::SetPreference(RoutePreference preference)
 {
     m_preference = preference;
+    invalidateLegs();
     recompute();
 }
 
@@ -94,20 +104,29 @@ void RoutePlan::recompute()
             return;
         }
     }
+    m_legs.resize(m_waypoints.size() - 1);
     m_route.systems.push_back(m_waypoints.front());
-    for (size_t i = 1; i < m_waypoints.size(); ++i) {
-        const int32_t from = m_waypoints[i - 1], to = m_waypoints[i];
+    for (size_t i = 0; i < m_legs.size(); ++i) {
+        const int32_t from = m_waypoints[i], to = m_waypoints[i + 1];
         // The same waypoint twice in a row is a leg of no jumps.
         if (from == to)
             continue;
-        if (!m_search.Find(from, to, m_preference, m_low, m_avoided, m_leg)) {
+        Leg& leg = m_legs[i];
+        if (leg.from != from || leg.to != to || leg.generation != m_generation) {
+            leg.from = from;
+            leg.to = to;
+            leg.generation = m_generation;
+            leg.found = m_search.Find(from, to, m_preference, m_low, m_avoided, leg.path);
+            ++m_legsSearched;
+        }
+        if (!leg.found) {
             m_route.status = RouteResult::NoRoute;
             m_route.systems.clear();
             m_route.from = from;
             m_route.to = to;
             return;
         }
-        m_route.systems.insert(m_route.systems.end(), m_leg.begin() + 1, m_leg.end());
+        m_route.systems.insert(m_route.systems.end(), leg.path.begin() + 1, leg.path.end());
     }
     m_route.status = RouteResult::Found;
     m_route.jumps = int32_t(m_route.systems.size()) - 1;
@@ -132,7 +151,7 @@ std::string RoutePlan::LabelText() const
 {
     switch (m_route.status) {
     case RouteResult::Found:
-        return conv::IntToText(m_route.jumps) + " jumps";
+        return conv::IntToText(m_route.jumps) + (m_route.jumps == 1 ? " jump" : " jumps");
     case RouteResult::NoRoute:
         return "No route from " + m_systems[size_t(m_route.from)].name + " to " + m_systems[size_t(m_route.to)].name;
     case RouteResult::WaypointAvoided:
@@ -141,4 +160,18 @@ std::string RoutePlan::LabelText() const
         break;
     }
     return {};
+}
+
+std::string RoutePlan::SummaryText() const
+{
+    if (m_route.status != RouteResult::Found || m_route.systems.empty())
+        return {};
+    double lowest = m_systems[size_t(m_route.systems.front())].security;
+    int64_t below = 0;
+    for (int32_t i : m_route.systems) {
+        const double s = m_systems[size_t(i)].security;
+        lowest = std::min(lowest, s);
+        below += s < HighSecurityFrom ? 1 : 0;
+    }
+    return "lowest security " + conv::DoubleToText(lowest) + ", " + conv::IntToText(below) + " systems below 0.45";
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The Route tab's logic on plain data: the waypoints, the avoid list and the
 // preference, and from them the route, its rows and the label under the list.
-// Every change computes the route again, so the results are always current.
+// Each leg (one waypoint to the next) keeps its result: a change searches only
+// the legs it touched, so the results are always current and a long plan stays
+// cheap to edit.
 #include "data/mapdata.h"
 #include "route/routegraph.h"
 #include "route/routesearch.h"
@@ -58,14 +60,30 @@ public:
     const RouteResult& Route() const { return m_route; }
     // One row per system of a found route, none otherwise.
     std::vector<RouteRow> Rows() const;
-    // "<n> jumps", "No route from <name> to <name>", "<name> is avoided", or
-    // empty with fewer than two waypoints.
+    // "<n> jumps" ("1 jump"), "No route from <name> to <name>", "<name> is
+    // avoided", or empty with fewer than two waypoints.
     std::string LabelText() const;
+    // For a found route: "lowest security <s>, <k> systems below 0.45"; empty otherwise.
+    std::string SummaryText() const;
+
+    // Leg searches run since the plan was made (waypoint pairs that needed a
+    // search; a repeated waypoint needs none).
+    int64_t LegsSearched() const { return m_legsSearched; }
 
     const RouteGraph& graph() const { return m_graph; }
 
 private:
+    // One leg's result, valid while its ends and the plan's generation match.
+    struct Leg {
+        int32_t from = -1, to = -1;
+        uint64_t generation = 0;
+        bool found = false;
+        std::vector<int32_t> path; // from .. to, both included, when found
+    };
+
     void recompute();
+    // The avoid list or the preference changed: every leg must be searched again.
+    void invalidateLegs() { ++m_generation; }
 
     const std::vector<SolarSystem>& m_systems;
     RouteGraph m_graph;
@@ -75,5 +93,7 @@ private:
     std::vector<int32_t> m_avoided;
     RoutePreference m_preference = RoutePreference::Shortest;
     RouteResult m_route;
-    std::vector<int32_t> m_leg;
+    std::vector<Leg> m_legs; // m_legs[i]: waypoint i to waypoint i + 1
+    uint64_t m_generation = 1;
+    int64_t m_legsSearched = 0;
 };
