@@ -94,6 +94,7 @@ private:
     std::array<QGroupBox*, 3> frmRoute{}; // Prefer, Waypoints, Avoid
     RouteControls m_routeControls;
     RoutePanel* m_route = nullptr;
+    QLabel* lblReachWithin = nullptr;
     ViewPanel* m_viewPanel = nullptr;
     MapData& m_data;
     LoadRunner& m_loads;

@@ -45,10 +45,6 @@ bool RoutePlan::RemoveWaypoint(size_t row)
     if (row >= m_waypoints.size())
         return false;
     m_waypoints.erase(m_waypoints.begin() + std::ptrdiff_t(row));
-    // The legs after the removed waypoint keep their places one row up; the
-    // one leg that now joins its neighbours is searched again.
-    if (!m_legs.empty())
-        m_legs.erase(m_legs.begin() + std::ptrdiff_t(std::min(row, m_legs.size() - 1)));
     recompute();
     return true;
 }
@@ -56,7 +52,6 @@ bool RoutePlan::RemoveWaypoint(size_t row)
 void RoutePlan::ClearWaypoints()
 {
     m_waypoints.clear();
-    m_legs.clear();
     recompute();
 }
 
@@ -88,8 +83,37 @@ void RoutePlan::SetPreference(RoutePreference preference)
     recompute();
 }
 
+void RoutePlan::SetState(const std::vector<int32_t>& waypoints, const std::vector<int32_t>& avoided,
+                         RoutePreference preference)
+{
+    auto valid = [this](int32_t s) { return size_t(uint32_t(s)) < m_systems.size(); };
+    m_waypoints.clear();
+    for (int32_t w : waypoints)
+        if (valid(w))
+            m_waypoints.push_back(w);
+    std::vector<int32_t> avoid;
+    for (int32_t a : avoided)
+        if (valid(a) && std::find(avoid.begin(), avoid.end(), a) == avoid.end())
+            avoid.push_back(a);
+    if (avoid != m_avoided || preference != m_preference)
+        invalidateLegs();
+    m_avoided = std::move(avoid);
+    m_preference = preference;
+    recompute();
+}
+
+namespace {
+uint64_t legKey(int32_t from, int32_t to) { return uint64_t(uint32_t(from)) << 32 | uint32_t(to); }
+} // namespace
+
 void RoutePlan::recompute()
 {
+    // Forget the legs the plan no longer has, so the kept results stay as
+    // many as the waypoints.
+    m_pairs.clear();
+    for (size_t i = 1; i < m_waypoints.size(); ++i)
+        m_pairs.insert(legKey(m_waypoints[i - 1], m_waypoints[i]));
+    std::erase_if(m_legs, [this](const auto& entry) { return !m_pairs.contains(entry.first); });
     // Reset field by field so the route keeps its storage from one change to the next.
     m_route.status = RouteResult::None;
     m_route.systems.clear();
@@ -104,17 +128,14 @@ void RoutePlan::recompute()
             return;
         }
     }
-    m_legs.resize(m_waypoints.size() - 1);
     m_route.systems.push_back(m_waypoints.front());
-    for (size_t i = 0; i < m_legs.size(); ++i) {
-        const int32_t from = m_waypoints[i], to = m_waypoints[i + 1];
+    for (size_t i = 1; i < m_waypoints.size(); ++i) {
+        const int32_t from = m_waypoints[i - 1], to = m_waypoints[i];
         // The same waypoint twice in a row is a leg of no jumps.
         if (from == to)
             continue;
-        Leg& leg = m_legs[i];
-        if (leg.from != from || leg.to != to || leg.generation != m_generation) {
-            leg.from = from;
-            leg.to = to;
+        Leg& leg = m_legs[legKey(from, to)];
+        if (leg.generation != m_generation) {
             leg.generation = m_generation;
             leg.found = m_search.Find(from, to, m_preference, m_low, m_avoided, leg.path);
             ++m_legsSearched;

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct RouteRow {
@@ -57,6 +59,12 @@ public:
     RoutePreference Preference() const { return m_preference; }
     void SetPreference(RoutePreference preference);
 
+    // The whole plan at once (for undo and for waypoint files); systems outside
+    // the catalogue and repeats in the avoid list are left out. Legs whose ends
+    // are already known keep their results.
+    void SetState(const std::vector<int32_t>& waypoints, const std::vector<int32_t>& avoided,
+                  RoutePreference preference);
+
     const RouteResult& Route() const { return m_route; }
     // One row per system of a found route, none otherwise.
     std::vector<RouteRow> Rows() const;
@@ -70,12 +78,17 @@ public:
     // search; a repeated waypoint needs none).
     int64_t LegsSearched() const { return m_legsSearched; }
 
+    // The systems within `jumps` jumps of `from`, never through an avoided system.
+    void Reach(int32_t from, int32_t jumps, std::vector<int32_t>& reached)
+    {
+        m_search.Reach(from, jumps, m_avoided, reached);
+    }
+
     const RouteGraph& graph() const { return m_graph; }
 
 private:
-    // One leg's result, valid while its ends and the plan's generation match.
+    // One leg's result, valid while the plan's generation matches.
     struct Leg {
-        int32_t from = -1, to = -1;
         uint64_t generation = 0;
         bool found = false;
         std::vector<int32_t> path; // from .. to, both included, when found
@@ -93,7 +106,9 @@ private:
     std::vector<int32_t> m_avoided;
     RoutePreference m_preference = RoutePreference::Shortest;
     RouteResult m_route;
-    std::vector<Leg> m_legs; // m_legs[i]: waypoint i to waypoint i + 1
+    // The legs by their ends (from << 32 | to); only the plan's current pairs are kept.
+    std::unordered_map<uint64_t, Leg> m_legs;
+    std::unordered_set<uint64_t> m_pairs; // the current pairs, kept for its storage
     uint64_t m_generation = 1;
     int64_t m_legsSearched = 0;
 };
