@@ -1,6 +1,7 @@
 #include "route/routelist.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 RouteListView::RouteListView(QWidget* parent) : QTreeWidget(parent)
@@ -65,4 +66,14 @@ void RouteListView::mouseReleaseEvent(QMouseEvent* e)
 {
     QTreeWidget::mouseReleaseEvent(e);
     emit mouseUp(e->button(), rowAt(e->position().toPoint()));
+}
+
+void RouteListView::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Copy)) {
+        e->accept();
+        emit copyRequested();
+        return;
+    }
+    QTreeWidget::keyPressEvent(e);
 }

@@ -25,10 +25,13 @@ signals:
     void dblClick(int row);
     // A mouse button released over the list; `row` as for dblClick.
     void mouseUp(Qt::MouseButton button, int row);
+    // Ctrl+C in the list: the route's rows are wanted, not one cell's text.
+    void copyRequested();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int rowAt(const QPoint& pos) const;

@@ -90,9 +90,8 @@ RoutePanel::RoutePanel(const std::vector<SolarSystem>& systems, const std::vecto
             [this](int row) { app::RunHandler([this, row] { lvRoute_DblClick(row); }); });
     connect(m_c.lvRoute, &RouteListView::mouseUp, this,
             [this](Qt::MouseButton b, int row) { app::RunHandler([this, b, row] { lvRoute_MouseUp(b, row); }); });
-    // Ctrl+C copies from the route list only while it has the focus.
-    auto* copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), m_c.lvRoute, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(copy, &QShortcut::activated, this, [this] { app::RunHandler([this] { CopyRoute(true); }); });
+    connect(m_c.lvRoute, &RouteListView::copyRequested, this,
+            [this] { app::RunHandler([this] { CopyRoute(true); }); });
     if (m_c.page) {
         // The page's shortcuts act only while the Route tab is the one shown.
         auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), m_c.page, nullptr, nullptr, Qt::WindowShortcut);
@@ -314,7 +313,6 @@ RoutePanel::Snapshot RoutePanel::snapshot() const
 void RoutePanel::restore(const Snapshot& s)
 {
     m_plan.SetState(s.waypoints, s.avoided, s.preference);
-    m_c.optRoutePrefer[size_t(s.preference)]->setChecked(true);
     changed(s.waypointRow, s.avoidRow);
 }
 
@@ -351,6 +349,8 @@ void RoutePanel::updateReach(bool notify)
 
 void RoutePanel::showPlan(int waypointRow, int avoidRow)
 {
+    // Undo and waypoint files change the preference too.
+    m_c.optRoutePrefer[size_t(m_plan.Preference())]->setChecked(true);
     fillNames(m_c.lstWaypoints, m_systems, m_plan.Waypoints(), waypointRow);
     fillNames(m_c.lstAvoid, m_systems, m_plan.Avoided(), avoidRow);
     m_c.lvRoute->setRows(m_plan.Rows());
