@@ -210,3 +210,39 @@ TEST_F(RouteWindowTest, TheRouteListGrowsWithTheWindowAsTheSearchListDoes)
     for (size_t i = 0; i < fixed.size(); ++i)
         EXPECT_EQ(fixed[i]->geometry(), before[i]) << i;
 }
+
+namespace {
+
+// Every control of the Route tab inside the tab and clear of the others, at
+// the test window's size and at a small one, with the frames' own children
+// checked inside each frame.
+TEST_F(RouteWindowTest, TheRouteTabsControlsDoNotOverlap)
+{
+    const RouteControls& r = frm->routePanel().controls();
+    for (QSize size : {QSize(800, 500), QSize(640, 480), QSize(1280, 900)}) {
+        frm->resize(size);
+        QApplication::processEvents();
+        for (QWidget* parent : {r.page, r.lstWaypoints->parentWidget(), r.lstAvoid->parentWidget()}) {
+            std::vector<QWidget*> kids;
+            for (QObject* o : parent->children())
+                if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->isVisibleTo(parent))
+                    kids.push_back(w);
+            for (size_t i = 0; i < kids.size(); ++i) {
+                const QRect a = kids[i]->geometry();
+                if (a.isEmpty())
+                    continue;
+                EXPECT_TRUE(parent->rect().contains(a)) << kids[i]->metaObject()->className() << " "
+                                                         << a.x() << "," << a.y() << " at " << size.width();
+                for (size_t j = i + 1; j < kids.size(); ++j) {
+                    const QRect b = kids[j]->geometry();
+                    EXPECT_FALSE(!b.isEmpty() && a.intersects(b))
+                        << kids[i]->metaObject()->className() << " '" << kids[i]->property("text").toString().toStdString()
+                        << "' and " << kids[j]->metaObject()->className() << " '"
+                        << kids[j]->property("text").toString().toStdString() << "' at " << size.width();
+                }
+            }
+        }
+    }
+}
+
+} // namespace
