@@ -353,7 +353,7 @@ void RoutePanel::showPlan(int waypointRow, int avoidRow)
     m_c.optRoutePrefer[size_t(m_plan.Preference())]->setChecked(true);
     fillNames(m_c.lstWaypoints, m_systems, m_plan.Waypoints(), waypointRow);
     fillNames(m_c.lstAvoid, m_systems, m_plan.Avoided(), avoidRow);
-    m_c.lvRoute->setRows(m_plan.Rows());
+    m_c.lvRoute->setRoute(m_systems, m_plan.Route().systems);
     m_c.lblRoute->setText(fromUtf8(m_plan.LabelText()));
     const bool found = m_plan.Route().status == RouteResult::Found;
     if (m_c.lblRouteSummary)

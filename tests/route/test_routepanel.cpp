@@ -101,7 +101,7 @@ protected:
     Names routeNames() const
     {
         Names out;
-        for (int r = 0; r < c.lvRoute->topLevelItemCount(); ++r)
+        for (int r = 0; r < c.lvRoute->rowCount(); ++r)
             out.push_back(c.lvRoute->text(r, 1).toStdString());
         return out;
     }
@@ -121,7 +121,7 @@ protected:
     // A mouse event at the middle of a route row.
     void onRow(QEvent::Type type, Qt::MouseButton button, int row)
     {
-        const QPoint at = c.lvRoute->visualItemRect(c.lvRoute->topLevelItem(row)).center();
+        const QPoint at = c.lvRoute->rowRect(row).center();
         mouseAt(type, button, at);
     }
     void mouseAt(QEvent::Type type, Qt::MouseButton button, QPoint at)
@@ -151,14 +151,14 @@ TEST_F(RoutePanelTest, WaypointsListTheRouteAndThePreferenceButtonsChangeIt)
     EXPECT_EQ(label(), "");
     add({S});
     EXPECT_EQ(listNames(c.lstWaypoints), (Names{"S"}));
-    EXPECT_EQ(c.lvRoute->topLevelItemCount(), 0);
+    EXPECT_EQ(c.lvRoute->rowCount(), 0);
     EXPECT_EQ(label(), "");
     add({T});
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(routeNames(), (Names{"S", "X", "Y", "T"}));
     EXPECT_EQ(label(), "3 jumps");
     // Every column of a row: number, name, security as the program writes doubles, constellation, region.
-    EXPECT_EQ(c.lvRoute->headerItem()->text(0), "#");
+    EXPECT_EQ(c.lvRoute->headerText(0), "#");
     const char* second[] = {"2", "X", "0.3", "C-X", "Home"};
     for (int col = 0; col < 5; ++col)
         EXPECT_EQ(c.lvRoute->text(1, col).toStdString(), second[col]) << col;
@@ -210,7 +210,7 @@ TEST_F(RoutePanelTest, UpDownRemoveAndClearActOnTheSelectedWaypoint)
     EXPECT_EQ(routeNames(), (Names{"S", "X", "Y", "T"}));
     QTest::mouseClick(c.cmdWaypointClear, Qt::LeftButton);
     EXPECT_TRUE(listNames(c.lstWaypoints).empty());
-    EXPECT_EQ(c.lvRoute->topLevelItemCount(), 0);
+    EXPECT_EQ(c.lvRoute->rowCount(), 0);
     EXPECT_EQ(label(), "");
 }
 
@@ -228,7 +228,7 @@ TEST_F(RoutePanelTest, AvoidSelectedDetoursAndReportsAvoidedOrUnreachableEnds)
     QTest::mouseClick(c.cmdAvoidSelected, Qt::LeftButton);
     EXPECT_EQ(listNames(c.lstAvoid), (Names{"X", "T"}));
     EXPECT_EQ(label(), "T is avoided");
-    EXPECT_EQ(c.lvRoute->topLevelItemCount(), 0);
+    EXPECT_EQ(c.lvRoute->rowCount(), 0);
     // Remove acts on the selected avoided system only.
     QTest::mouseClick(c.cmdAvoidRemove, Qt::LeftButton);
     EXPECT_EQ(listNames(c.lstAvoid), (Names{"X", "T"}));
@@ -239,7 +239,7 @@ TEST_F(RoutePanelTest, AvoidSelectedDetoursAndReportsAvoidedOrUnreachableEnds)
 
     add({Z});
     EXPECT_EQ(label(), "No route from T to Z");
-    EXPECT_EQ(c.lvRoute->topLevelItemCount(), 0);
+    EXPECT_EQ(c.lvRoute->rowCount(), 0);
 }
 
 TEST_F(RoutePanelTest, RowsSelectOnDoubleClickAndOpenTheMenuOnARightRelease)
@@ -320,7 +320,7 @@ TEST_F(RoutePanelTest, CopyAndSaveTheRoute)
               "#,System,Security,Constellation,Region\r\n1,S,1,C-S,Home\r\n2,X,0.3,C-X,Home\r\n");
     // Ctrl+C in the list: the selected row only.
     c.lvRoute->setFocus();
-    c.lvRoute->setCurrentItem(c.lvRoute->topLevelItem(1));
+    c.lvRoute->setCurrentRow(1);
     QTest::keyClick(c.lvRoute, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
               "#\tSystem\tSecurity\tConstellation\tRegion\n2\tX\t0.3\tC-X\tHome\n");

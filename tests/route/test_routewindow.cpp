@@ -113,7 +113,7 @@ protected:
 
 TEST_F(RouteWindowTest, WithoutWaypointsTheMapIsThePlainOne)
 {
-    EXPECT_EQ(frm->routePanel().controls().lvRoute->topLevelItemCount(), 0);
+    EXPECT_EQ(frm->routePanel().controls().lvRoute->rowCount(), 0);
     EXPECT_EQ(c->picMap->image(), plainPicture());
     // Waypoints added and cleared again leave nothing behind.
     frm->routePanel().AddWaypoint(0);
@@ -142,7 +142,7 @@ TEST_F(RouteWindowTest, TheMenuItemAppendsWaypointsAndTheRouteIsDrawnUnderTheSta
 
     rightClick(3);
     ASSERT_EQ(r.lstWaypoints->count(), 2);
-    EXPECT_EQ(r.lvRoute->topLevelItemCount(), 3);
+    EXPECT_EQ(r.lvRoute->rowCount(), 3);
     EXPECT_EQ(r.lblRoute->text(), "2 jumps");
     // The line runs Beta - Gamma - Delta over the jumps, the stars stay on top,
     // and nothing is drawn towards Alpha.
@@ -155,14 +155,14 @@ TEST_F(RouteWindowTest, TheMenuItemAppendsWaypointsAndTheRouteIsDrawnUnderTheSta
     // A right release on a route row opens that system's menu, whose item
     // appends it again from the list itself.
     QWidget* rows = r.lvRoute->viewport();
-    const QPoint gammaRow = r.lvRoute->visualItemRect(r.lvRoute->topLevelItem(1)).center();
+    const QPoint gammaRow = r.lvRoute->rowRect(1).center();
     for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::RightButton}, {QEvent::MouseButtonRelease, Qt::NoButton}}) {
         QMouseEvent e(type, gammaRow, rows->mapToGlobal(gammaRow), Qt::RightButton, held, Qt::NoModifier);
         QApplication::sendEvent(rows, &e);
     }
     EXPECT_EQ(c->popMnuSystemAddWp->text(), "Waypoint at Gamma");
     ASSERT_EQ(r.lstWaypoints->count(), 3);
-    EXPECT_EQ(r.lvRoute->topLevelItemCount(), 4);
+    EXPECT_EQ(r.lvRoute->rowCount(), 4);
     EXPECT_EQ(r.lblRoute->text(), "3 jumps");
 
     // A drag redraws stars only, the route still under them.
