@@ -108,12 +108,16 @@ uint64_t legKey(int32_t from, int32_t to) { return uint64_t(uint32_t(from)) << 3
 
 void RoutePlan::recompute()
 {
-    // Forget the legs the plan no longer has, so the kept results stay as
-    // many as the waypoints.
+    // Results of an older avoid list or preference are never valid again.
+    // Legs the plan no longer has are kept a while, so that undoing a
+    // change (Clear above all) finds them, but never more than a bound.
     m_pairs.clear();
     for (size_t i = 1; i < m_waypoints.size(); ++i)
         m_pairs.insert(legKey(m_waypoints[i - 1], m_waypoints[i]));
-    std::erase_if(m_legs, [this](const auto& entry) { return !m_pairs.contains(entry.first); });
+    const bool overBound = m_legs.size() > std::max<size_t>(2 * m_pairs.size(), KeptLegs);
+    std::erase_if(m_legs, [this, overBound](const auto& entry) {
+        return entry.second.generation != m_generation || (overBound && !m_pairs.contains(entry.first));
+    });
     // Reset field by field so the route keeps its storage from one change to the next.
     m_route.status = RouteResult::None;
     m_route.systems.clear();

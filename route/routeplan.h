@@ -108,6 +108,8 @@ private:
     RouteResult m_route;
     // The legs by their ends (from << 32 | to); only the plan's current pairs are kept.
     std::unordered_map<uint64_t, Leg> m_legs;
+    // Legs beyond the plan's own kept for undo, at most.
+    static constexpr size_t KeptLegs = 1024;
     std::unordered_set<uint64_t> m_pairs; // the current pairs, kept for its storage
     uint64_t m_generation = 1;
     int64_t m_legsSearched = 0;

@@ -212,12 +212,13 @@ TEST_F(Plan, LabelAndSummary)
     EXPECT_EQ(plan.SummaryText(), "");
 }
 
-// Each change searches only the legs whose ends it changed, or every leg when
-// the avoid list or the preference changed; the route is always the one a
-// fresh plan finds for the same waypoints.
+// Each change searches only the legs whose ends it changed and that were not
+// searched before, or every leg when the avoid list or the preference
+// changed; the route is always the one a fresh plan finds for the same plan.
 TEST_F(Plan, AChangeSearchesOnlyTheLegsItTouches)
 {
     setWaypoints({S, T, H2, L3, X, Y});
+    std::vector<int32_t> beforeClear;
     const struct {
         const char* change;
         std::function<bool()> apply;
@@ -225,12 +226,14 @@ TEST_F(Plan, AChangeSearchesOnlyTheLegsItTouches)
     } steps[] = {
         {"add", [&] { return plan.AddWaypoint(L1); }, 1},
         {"up in the middle", [&] { return plan.MoveUp(3); }, 3},
-        {"down in the middle", [&] { return plan.MoveDown(2); }, 3},
+        {"down again: the legs are known", [&] { return plan.MoveDown(2); }, 0},
         {"down the first", [&] { return plan.MoveDown(0); }, 2},
         {"up the last", [&] { return plan.MoveUp(6); }, 2},
-        {"remove in the middle", [&] { return plan.RemoveWaypoint(3); }, 1},
+        {"remove in the middle", [&] { return plan.RemoveWaypoint(2); }, 1},
         {"remove the first", [&] { return plan.RemoveWaypoint(0); }, 0},
         {"remove the last", [&] { return plan.RemoveWaypoint(plan.Waypoints().size() - 1); }, 0},
+        {"clear", [&] { beforeClear = plan.Waypoints(); plan.ClearWaypoints(); return true; }, 0},
+        {"back from clear", [&] { plan.SetState(beforeClear, {}, plan.Preference()); return true; }, 0},
         {"avoid", [&] { return plan.AddAvoided(H3); }, 3},
         {"preference", [&] { plan.SetPreference(RoutePreference::Safer); return true; }, 3},
         {"stop avoiding", [&] { return plan.RemoveAvoided(0); }, 3},
