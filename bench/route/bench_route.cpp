@@ -243,10 +243,11 @@ void cases(benchmark::internal::Benchmark* b, int far)
 BENCHMARK(Route)->Apply([](benchmark::internal::Benchmark* b) { cases(b, 1); })->Iterations(30);
 BENCHMARK(Route)->Apply([](benchmark::internal::Benchmark* b) { cases(b, 0); })->Iterations(2000);
 
-// A long plan edited: 300 waypoints spread over the map, one moved up and back
-// down again. Each move touches three legs, so the floor is the bare search of
-// those six legs; `all_legs_ms` is what searching every leg again costs (a
-// change of preference), for comparison.
+// A long plan edited: 300 waypoints spread over the map, one moved up in each
+// iteration, a different one each time so that no leg is known yet. A move
+// touches three legs, so the floor is the bare search of those three legs;
+// `all_legs_ms` is what searching every leg again costs (a change of
+// preference), for comparison.
 void RouteEdit(benchmark::State& state)
 {
     World& w = world(int(state.range(0)));
@@ -261,22 +262,20 @@ void RouteEdit(benchmark::State& state)
         state.SkipWithError("no route found");
         return;
     }
-    const size_t row = Waypoints / 2;
-    const std::vector<int32_t>& wp = plan.Waypoints();
-    // The legs the two moves search: around the moved waypoint, swapped and back.
-    const std::vector<std::pair<int32_t, int32_t>> legs{
-        {wp[row - 2], wp[row]}, {wp[row], wp[row - 1]}, {wp[row - 1], wp[row + 1]},
-        {wp[row - 2], wp[row - 1]}, {wp[row - 1], wp[row]}, {wp[row], wp[row + 1]}};
 
     double pathSeconds = 0, floorSeconds = 0;
     const int64_t searchedBefore = plan.LegsSearched();
+    size_t step = 0;
     for (auto _ : state) {
+        const size_t row = 2 + (step++ * 37) % size_t(Waypoints - 3);
+        const std::vector<int32_t> wp = plan.Waypoints();
         const auto t0 = Clock::now();
         plan.MoveUp(row);
-        plan.MoveDown(row - 1);
         benchmark::DoNotOptimize(plan.Route().systems.data());
         const auto t1 = Clock::now();
-        for (auto [a, b] : legs)
+        // The legs the move made: before, across and after the swapped pair.
+        for (auto [a, b] : {std::pair{wp[row - 2], wp[row]}, std::pair{wp[row], wp[row - 1]},
+                            std::pair{wp[row - 1], wp[row + 1]}})
             benchmark::DoNotOptimize(w.bare->Find(a, b).data());
         const auto t2 = Clock::now();
         pathSeconds += seconds(t0, t1);
@@ -287,12 +286,12 @@ void RouteEdit(benchmark::State& state)
     const auto t0 = Clock::now();
     plan.SetPreference(RoutePreference::Shortest);
     const auto t1 = Clock::now();
-    const double n_ = double(state.iterations());
-    state.counters["path_ms"] = pathSeconds / n_ * 1e3;
-    state.counters["floor_ms"] = floorSeconds / n_ * 1e3;
+    const double iterations = double(state.iterations());
+    state.counters["path_ms"] = pathSeconds / iterations * 1e3;
+    state.counters["floor_ms"] = floorSeconds / iterations * 1e3;
     state.counters["ratio"] = pathSeconds / floorSeconds;
     state.counters["all_legs_ms"] = seconds(t0, t1) * 1e3;
-    state.counters["legs_per_edit"] = double(searched) / n_;
+    state.counters["legs_per_edit"] = double(searched) / iterations;
     state.counters["route_systems"] = double(plan.Route().systems.size());
 }
 BENCHMARK(RouteEdit)->ArgName("systems")->Arg(200000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
