@@ -16,6 +16,8 @@
 #include <QUndoCommand>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -277,7 +279,11 @@ void RoutePanel::mnuWaypointOpen_Click()
     constexpr qint64 MaxBytes = 16 << 20;
     std::string error;
     std::string bytes;
-    if (!file.open(QIODevice::ReadOnly))
+    std::error_code ec;
+    // A FIFO would block the window and a folder cannot be read: refuse both at once.
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), ec))
+        error = "not a regular file";
+    else if (!file.open(QIODevice::ReadOnly))
         error = file.errorString().toStdString();
     else if (file.size() > MaxBytes)
         error = "not a waypoint file (too large)";

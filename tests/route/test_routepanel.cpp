@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -370,6 +371,15 @@ TEST_F(RoutePanelTest, WaypointFilesOpenSaveAndDamage)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("could not be opened"), std::string::npos) << messages[0];
     EXPECT_EQ(state(), saved);
+    // A folder, or a FIFO that would never end: refused before reading.
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    for (const std::string& notFile : {dir.path().string(), dir.file("fifo")}) {
+        answer = QString::fromStdString(notFile);
+        fileMenu(QStringLiteral("Open…"));
+        EXPECT_NE(messages.back().find("not a regular file"), std::string::npos) << messages.back();
+    }
+    EXPECT_EQ(state(), saved);
+    messages.resize(1);
 
     // Made on another map: the systems found are kept, the others named once.
     systems[size_t(T)].name = "T renamed";
