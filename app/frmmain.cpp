@@ -269,14 +269,33 @@ void frmMain::createRouteTab()
     c.lstAvoid = place(new QListWidget(frmRoute[2]), 1545, 240, 720, 735);
 
     c.lvRoute = place(new RouteListView(route), 60, 4290, 2355, 2385);
-    c.lblRoute = place(new QLabel(route), 60, 6705, 2355, 225);
+    c.lblRoute = place(new QLabel(route), 60, 6705, 1155, 225);
+    c.page = route;
+    // Under the list: the label with Copy and Save… beside it, the summary,
+    // and the reach's row; layoutRouteTab() puts them at the list's foot.
+    c.cmdRouteCopy = place(new QPushButton(QStringLiteral("Copy"), route), 1275, 6705, 540, RouteLabelRow);
+    c.cmdRouteSave = place(new QPushButton(QStringLiteral("Save…"), route), 1875, 6705, 540, RouteLabelRow);
+    c.lblRouteSummary = place(new QLabel(route), 60, 7005, 2355, RouteSummaryHeight);
+    c.lblRouteSummary->setWordWrap(true);
+    c.lblRouteSummary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblReachWithin = place(new QLabel(QStringLiteral("Within"), route), 60, 7410, 450, RouteReachRow);
+    c.spnReach = place(new QSpinBox(route), 525, 7410, 600, RouteReachRow);
+    lblReachWithin->setBuddy(c.spnReach);
+    c.chkReachShow = place(new QCheckBox(QStringLiteral("Show"), route), 1215, 7425, 1200, 255);
+    c.lblReach = place(new QLabel(route), 60, 7710, 2355, RouteReachCountHeight);
+    // Waypoint files from a small menu button in the free end of the
+    // Waypoints frame's title row.
+    c.cmdWaypointFile = place(new QToolButton(frmRoute[1]), 1455, 0, 810, 225);
+    c.cmdWaypointFile->setText(QStringLiteral("File"));
+    c.cmdWaypointFile->setToolTip(QStringLiteral("Open or save the waypoints and the avoid list"));
 
     // The Route tab's controls follow the Search tab's in the focus order.
     const std::vector<QWidget*> order = {cmdSearch,          c.optRoutePrefer[0], c.optRoutePrefer[1],
                                          c.optRoutePrefer[2], c.lstWaypoints,      c.cmdWaypointUp,
                                          c.cmdWaypointDown,   c.cmdWaypointRemove, c.cmdWaypointClear,
                                          c.cmdAvoidSelected,  c.cmdAvoidRemove,    c.lstAvoid,
-                                         c.lvRoute};
+                                         c.lvRoute,           c.cmdRouteCopy,      c.cmdRouteSave,
+                                         c.spnReach,          c.chkReachShow};
     for (size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 }
@@ -295,6 +314,10 @@ void frmMain::connectRouteTab()
             return;
         DrawRoute(pic, plan.Route().systems, plan.Waypoints(), positions.xs(), positions.ys());
     };
+    // The reach's rings, among the other marks over the stars.
+    m_map->overlays.marks.push_back([this](PictureBox& pic, const ScreenPositions& positions) {
+        DrawReach(pic, m_route->reach(), positions.xs(), positions.ys());
+    });
 }
 
 void frmMain::createRoutePanel()
@@ -304,6 +327,12 @@ void frmMain::createRoutePanel()
                              [this](int32_t i) { m_map->SelectSystem(i); },
                              [this](int32_t i) { m_map->ShowSystemMenu(i); }, this);
     connect(m_route, &RoutePanel::routeChanged, this, [this] { m_map->RedrawMap(false); });
+    connect(m_map, &MapPanel::systemSelected, m_route, [this] { m_route->SelectionChanged(); });
+    // A new route is read out: the map's description tells it.
+    connect(m_route, &RoutePanel::routeChanged, this, [this] {
+        describeLists();
+        AnnounceDescription(picMap);
+    });
 }
 
 void frmMain::layoutRouteTab(float tabHeight)
@@ -312,7 +341,16 @@ void frmMain::layoutRouteTab(float tabHeight)
     const RouteTabLayout l =
         ComputeRouteTabLayout(tabHeight, float(TwipsTop(c.lvRoute)), float(TwipsHeight(c.lblRoute)));
     SetTwipsGeometry(c.lvRoute, TwipsLeft(c.lvRoute), TwipsTop(c.lvRoute), TwipsWidth(c.lvRoute), l.listHeight);
-    SetTwipsGeometry(c.lblRoute, TwipsLeft(c.lblRoute), l.labelTop, TwipsWidth(c.lblRoute), TwipsHeight(c.lblRoute));
+    auto moveTo = [](QWidget* w, float top) { SetTwipsGeometry(w, TwipsLeft(w), top, TwipsWidth(w), TwipsHeight(w)); };
+    moveTo(c.lblRoute, l.labelTop);
+    moveTo(c.cmdRouteCopy, l.labelTop);
+    moveTo(c.cmdRouteSave, l.labelTop);
+    moveTo(c.lblRouteSummary, l.summaryTop);
+    moveTo(lblReachWithin, l.reachTop);
+    moveTo(c.spnReach, l.reachTop);
+    // The check box is 255 high in a 285 row: centred on it.
+    moveTo(c.chkReachShow, l.reachTop + 15);
+    moveTo(c.lblReach, l.reachCountTop);
 }
 
 // ---- View frame ------------------------------------------------------------

@@ -126,6 +126,7 @@ private:
     std::array<QGroupBox*, 3> frmRoute{}; // Prefer, Waypoints, Avoid
     RouteControls m_routeControls;
     RoutePanel* m_route = nullptr;
+    QLabel* lblReachWithin = nullptr;
     ViewPanel* m_viewPanel = nullptr;
     FindPanel* m_findPanel = nullptr;
     MapData& m_data;

@@ -57,16 +57,13 @@ void frmMain::connectAccessibility()
     m_routeControls.lvRoute->setAccessibleName(QStringLiteral("Route"));
     m_routeControls.lstWaypoints->setAccessibleName(QStringLiteral("Waypoints"));
     m_routeControls.lstAvoid->setAccessibleName(QStringLiteral("Avoided systems"));
+    m_routeControls.spnReach->setAccessibleName(QStringLiteral("Reach within jumps"));
     shpSelect->setAccessibleName(QStringLiteral("Selection ring"));
     shpOver->setAccessibleName(QStringLiteral("Hover ring"));
     describeLists();
 
-    // A new selection or route is read out: the map's description tells both.
+    // A new selection is read out (a new route too: see createRoutePanel).
     connect(m_map, &MapPanel::systemSelected, this, [this] { AnnounceDescription(picMap); });
-    connect(m_route, &RoutePanel::routeChanged, this, [this] {
-        describeLists();
-        AnnounceDescription(picMap);
-    });
     QAbstractItemModel* results = lvSearch->model();
     connect(results, &QAbstractItemModel::modelReset, this, [this] { describeLists(); });
     connect(results, &QAbstractItemModel::layoutChanged, this, [this] { describeLists(); });
@@ -96,7 +93,7 @@ void frmMain::describeLists()
     if (lvSearch->accessibleDescription() != search)
         lvSearch->setAccessibleDescription(search);
     RouteListView* route = m_routeControls.lvRoute;
-    const QString path = QStringLiteral("The systems of the route, in order: ") + rows(route->topLevelItemCount());
+    const QString path = QStringLiteral("The systems of the route, in order: ") + rows(route->rowCount());
     if (route->accessibleDescription() != path)
         route->setAccessibleDescription(path);
 }

@@ -19,9 +19,15 @@ MainLayout ComputeMainLayout(float outerWidth, float outerHeight, float tabWidth
 
 RouteTabLayout ComputeRouteTabLayout(float tabHeight, float listTop, float labelHeight)
 {
-    // 30 twips between the list and the label; the label's bottom is 75 above the tab's.
+    // 30 twips between the list and the label; the reach count's bottom is 75
+    // above the tab's.
+    const float labelRow = std::max(labelHeight, RouteLabelRow);
+    const float below = 30 + labelRow + 15 + RouteSummaryHeight + 15 + RouteReachRow + 15 + RouteReachCountHeight;
     RouteTabLayout l;
-    l.listHeight = std::max(tabHeight - (listTop + 30 + labelHeight + 75), 0.0f);
+    l.listHeight = std::max(tabHeight - (listTop + below + 75), 0.0f);
     l.labelTop = listTop + l.listHeight + 30;
+    l.summaryTop = l.labelTop + labelRow + 15;
+    l.reachTop = l.summaryTop + RouteSummaryHeight + 15;
+    l.reachCountTop = l.reachTop + RouteReachRow + 15;
     return l;
 }

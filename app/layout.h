@@ -15,11 +15,17 @@ MainLayout ComputeMainLayout(float outerWidth, float outerHeight, float tabWidth
 
 // The Route tab under the same rule as the Search tab: the route list grows
 // with the tab control, its bottom keeping the Search list's 75 twips margin
-// to the tab's bottom less the label, which stays just under the list.
+// to the tab's bottom less the rows under it, which stay just under the list:
+// the label with "Copy" and "Save…" beside it (RouteLabelRow high), the
+// summary (two lines), and the reach's row and its count.
 // listTop and labelHeight: the route list's top and the label's height.
+constexpr float RouteLabelRow = 285, RouteSummaryHeight = 390, RouteReachRow = 285, RouteReachCountHeight = 225;
 struct RouteTabLayout {
     float listHeight = 0;
     float labelTop = 0;
+    float summaryTop = 0;
+    float reachTop = 0;
+    float reachCountTop = 0;
 };
 
 RouteTabLayout ComputeRouteTabLayout(float tabHeight, float listTop, float labelHeight);

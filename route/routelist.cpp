@@ -1,13 +1,67 @@
 #include "route/routelist.h"
 
+#include "toolkit/convert.h"
+
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
-RouteListView::RouteListView(QWidget* parent) : QTreeWidget(parent)
+#include <array>
+
+void RouteListModel::setRoute(const std::vector<SolarSystem>* systems, const std::vector<int32_t>& route)
 {
-    setColumnCount(5);
-    setHeaderLabels({QStringLiteral("#"), QStringLiteral("System"), QStringLiteral("Security"),
-                     QStringLiteral("Constellation"), QStringLiteral("Region")});
+    beginResetModel();
+    m_systems = systems;
+    m_route = route;
+    endResetModel();
+}
+
+int RouteListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_route.size());
+}
+
+int RouteListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 5; }
+
+QString RouteListModel::text(int row, int column) const
+{
+    if (!m_systems || row < 0 || size_t(row) >= m_route.size())
+        return {};
+    const SolarSystem& s = (*m_systems)[size_t(m_route[size_t(row)])];
+    switch (column) {
+    case 0:
+        return QString::fromStdString(conv::IntToText(int64_t(row) + 1));
+    case 1:
+        return QString::fromStdString(s.name);
+    case 2:
+        return QString::fromStdString(conv::DoubleToText(s.security));
+    case 3:
+        return QString::fromStdString(s.constellationName);
+    case 4:
+        return QString::fromStdString(s.regionName);
+    default:
+        return {};
+    }
+}
+
+QVariant RouteListModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return text(index.row(), index.column());
+}
+
+QVariant RouteListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const std::array<const char*, 5> captions{"#", "System", "Security", "Constellation", "Region"};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 5)
+        return {};
+    return QString::fromLatin1(captions[size_t(section)]);
+}
+
+RouteListView::RouteListView(QWidget* parent) : QTreeView(parent), m_model(this)
+{
+    setModel(&m_model);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
@@ -24,30 +78,28 @@ RouteListView::RouteListView(QWidget* parent) : QTreeWidget(parent)
     header()->resizeSection(2, 55);
 }
 
-void RouteListView::setRows(const std::vector<RouteRow>& rows)
+void RouteListView::setRoute(const std::vector<SolarSystem>& systems, const std::vector<int32_t>& route)
 {
-    clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(qsizetype(rows.size()));
-    for (const RouteRow& r : rows) {
-        items.push_back(new QTreeWidgetItem(QStringList{
-            QString::fromStdString(r.number), QString::fromStdString(r.name), QString::fromStdString(r.security),
-            QString::fromStdString(r.constellation), QString::fromStdString(r.region)}));
-    }
-    addTopLevelItems(items);
+    m_model.setRoute(&systems, route);
 }
 
-QString RouteListView::text(int row, int column) const
+QString RouteListView::headerText(int column) const
 {
-    const QTreeWidgetItem* item = topLevelItem(row);
-    return item ? item->text(column) : QString();
+    return m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
 int RouteListView::selectedRow() const
 {
-    const QList<QTreeWidgetItem*> items = selectedItems();
-    return items.isEmpty() ? -1 : indexOfTopLevelItem(items.front());
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
 }
+
+void RouteListView::setCurrentRow(int row)
+{
+    setCurrentIndex(m_model.index(row, 0));
+}
+
+QRect RouteListView::rowRect(int row) const { return visualRect(m_model.index(row, 0)); }
 
 int RouteListView::rowAt(const QPoint& pos) const
 {
@@ -57,12 +109,22 @@ int RouteListView::rowAt(const QPoint& pos) const
 
 void RouteListView::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    QTreeWidget::mouseDoubleClickEvent(e);
+    QTreeView::mouseDoubleClickEvent(e);
     emit dblClick(rowAt(e->position().toPoint()));
 }
 
 void RouteListView::mouseReleaseEvent(QMouseEvent* e)
 {
-    QTreeWidget::mouseReleaseEvent(e);
+    QTreeView::mouseReleaseEvent(e);
     emit mouseUp(e->button(), rowAt(e->position().toPoint()));
+}
+
+void RouteListView::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Copy)) {
+        e->accept();
+        emit copyRequested();
+        return;
+    }
+    QTreeView::keyPressEvent(e);
 }

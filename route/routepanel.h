@@ -7,11 +7,15 @@
 #include "route/routelist.h"
 #include "route/routeplan.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QObject>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QUndoStack>
 
 #include <array>
 #include <cstdint>
@@ -31,6 +35,16 @@ struct RouteControls {
     QPushButton* cmdAvoidSelected = nullptr;
     QListWidget* lstAvoid = nullptr;
     QPushButton* cmdAvoidRemove = nullptr;
+    // The tab page itself: Ctrl+Z and Ctrl+Shift+Z act while it shows.
+    QWidget* page = nullptr;
+    QPushButton* cmdRouteCopy = nullptr;
+    QPushButton* cmdRouteSave = nullptr;
+    QLabel* lblRouteSummary = nullptr;
+    // A menu of "Open…" and "Save…" for waypoint files.
+    QToolButton* cmdWaypointFile = nullptr;
+    QSpinBox* spnReach = nullptr;
+    QCheckBox* chkReachShow = nullptr;
+    QLabel* lblReach = nullptr;
 };
 
 class RoutePanel : public QObject {
@@ -50,6 +64,20 @@ public:
 
     const RoutePlan& plan() const { return m_plan; }
     const RouteControls& controls() const { return m_c; }
+    QUndoStack& undoStack() { return m_undo; }
+
+    // The systems to mark as within reach: empty unless "Show" is ticked.
+    const std::vector<int32_t>& reach() const { return m_reach; }
+    // The map's selection changed: the reach follows it.
+    void SelectionChanged();
+
+    // Asks for a file name to open (save false) or save; empty for none.
+    // Tests replace it; the default is the toolkit's file dialog.
+    std::function<QString(bool save, const QString& caption, const QString& filter, const QString& name)> askFile;
+
+    // Puts rows of the route on the clipboard: the selected one, or all when
+    // none is selected.
+    void CopyRoute(bool selectedOnly);
 
 signals:
     // The waypoints, the avoid list or the preference changed, and with them
@@ -73,10 +101,31 @@ private:
     // showPlan, then routeChanged.
     void changed(int waypointRow, int avoidRow);
 
+    // The plan as a whole, for undo.
+    struct Snapshot {
+        std::vector<int32_t> waypoints, avoided;
+        RoutePreference preference = RoutePreference::Shortest;
+        int waypointRow = -1, avoidRow = -1;
+    };
+    class Change;
+    Snapshot snapshot() const;
+    void restore(const Snapshot& s);
+    // The plan changed from `before`: shows it and records the change for undo.
+    void record(Snapshot before, int waypointRow, int avoidRow, const QString& what);
+
+    void cmdRouteCopy_Click();
+    void cmdRouteSave_Click();
+    void mnuWaypointOpen_Click();
+    void mnuWaypointSave_Click();
+    // Searches the reach again; `notify`: send routeChanged when the marks change.
+    void updateReach(bool notify);
+
     const std::vector<SolarSystem>& m_systems;
     RoutePlan m_plan;
     RouteControls m_c;
     std::function<int32_t()> m_selectedSystem;
     std::function<void(int32_t)> m_selectSystem;
     std::function<void(int32_t)> m_showSystemMenu;
+    QUndoStack m_undo;
+    std::vector<int32_t> m_reach;
 };

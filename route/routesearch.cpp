@@ -126,3 +126,36 @@ bool RouteSearch::fewestEntered(int32_t from, int32_t to, const uint8_t* low, ui
     }
     return false;
 }
+
+void RouteSearch::Reach(int32_t from, int32_t maxJumps, std::span<const int32_t> avoided,
+                        std::vector<int32_t>& reached)
+{
+    reached.clear();
+    if (size_t(uint32_t(from)) >= m_visit.size() || maxJumps <= 0 ||
+        std::find(avoided.begin(), avoided.end(), from) != avoided.end())
+        return;
+    begin(avoided);
+    const int64_t* offsets = m_graph.offsets().data();
+    const int32_t* edges = m_graph.edges().data();
+    Visit* visit = m_visit.data();
+    const uint32_t stamp = m_stamp;
+    visit[from].mark = stamp;
+    // The reached systems are the queue itself: each depth's systems follow
+    // the one before, and the last depth is not expanded.
+    reached.push_back(from);
+    size_t head = 0;
+    for (int32_t depth = 0; depth < maxJumps && head < reached.size(); ++depth) {
+        const size_t end = reached.size();
+        for (; head < end; ++head) {
+            const int32_t u = reached[head];
+            for (int64_t e = offsets[u]; e < offsets[u + 1]; ++e) {
+                const int32_t v = edges[e];
+                if (visit[v].mark == stamp)
+                    continue;
+                visit[v].mark = stamp;
+                reached.push_back(v);
+            }
+        }
+    }
+    reached.erase(reached.begin());
+}

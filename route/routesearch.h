@@ -30,6 +30,12 @@ public:
     bool Find(int32_t from, int32_t to, RoutePreference preference, std::span<const uint8_t> low,
               std::span<const int32_t> avoided, std::vector<int32_t>& path);
 
+    // Every system within `maxJumps` jumps of `from`, `from` itself left out,
+    // never entering a system in `avoided`, into `reached` (replaced), nearest
+    // first. An avoided or unknown `from` reaches nothing. A breadth-first
+    // search that stops at that depth, so a small reach on a big map is cheap.
+    void Reach(int32_t from, int32_t maxJumps, std::span<const int32_t> avoided, std::vector<int32_t>& reached);
+
     const RouteGraph& graph() const { return m_graph; }
 
 private:

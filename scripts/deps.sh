@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev libgl-dev libsqlite3-dev googletest libgtest-dev libgmock-dev
       libbenchmark-dev libx11-dev xvfb xdotool openbox imagemagick fonts-dejavu-core
-      fonts-liberation2 locales
+      fonts-liberation2 locales xclip
       desktop-file-utils appstream lintian groff-base librsvg2-bin dpkg-dev
       dbus-daemon python3-pyatspi at-spi2-core)
 missing=()

@@ -5,6 +5,7 @@
 #include "view/colors.h"
 #include "view/mapdrawing.h"
 #include "view/marks.h"
+#include "view/routedrawing.h"
 #include "view/names.h"
 
 #include <QApplication>
@@ -441,6 +442,77 @@ void RedrawWithMarks(benchmark::State& state)
 }
 
 BENCHMARK(RedrawWithMarks)->ArgNames({"size"})->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// ---- Reach marks: the full redraw with the rings of a reach against the same redraw without them. ----
+
+// The systems within `depth` jumps of `from`, `from` left out: a plain
+// breadth-first search over the map's jump list.
+std::vector<int32_t> reachOf(const Map& m, int32_t from, int depth)
+{
+    std::vector<std::vector<int32_t>> next(m.systems.size());
+    for (const Jump& j : m.jumps)
+        next[size_t(j.fromSystem)].push_back(j.toSystem);
+    std::vector<int> hops(m.systems.size(), -1);
+    std::vector<int32_t> queue{from};
+    hops[size_t(from)] = 0;
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int32_t u = queue[head];
+        if (hops[size_t(u)] == depth)
+            continue;
+        for (int32_t v : next[size_t(u)])
+            if (hops[size_t(v)] < 0) {
+                hops[size_t(v)] = hops[size_t(u)] + 1;
+                queue.push_back(v);
+            }
+    }
+    queue.erase(queue.begin());
+    return queue;
+}
+
+void RedrawWithReach(benchmark::State& state)
+{
+    const int index = int(state.range(0));
+    Map& m = mapOf(index);
+    PictureBox pic;
+    pic.resize(PicW, PicH);
+    pic.setBackColor(0);
+    pic.Cls();
+    const MapDisplay display;
+    // The system in the middle of the grid, 50 jumps.
+    const std::vector<int32_t> reach = reachOf(m, int32_t(m.systems.size() / 2), 50);
+
+    using Clock = std::chrono::steady_clock;
+    double pathSeconds = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, false);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, false);
+        DrawReach(pic, reach, m.positions.xs(), m.positions.ys());
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        const double path = std::chrono::duration<double>(t2 - t1).count();
+        pathSeconds += path;
+        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(path);
+    }
+    const double n = double(state.iterations());
+    state.counters["path_ms"] = pathSeconds / n * 1e3;
+    state.counters["floor_ms"] = floorSeconds / n * 1e3;
+    state.counters["ratio"] = pathSeconds / floorSeconds;
+    state.counters["systems"] = double(m.systems.size());
+    state.counters["marked"] = double(reach.size());
+    state.SetLabel("reach marks on / off");
+}
+
+BENCHMARK(RedrawWithReach)
+    ->ArgNames({"size"})
+    ->Arg(2)
+    ->Arg(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <QAbstractSpinBox>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -195,7 +196,7 @@ protected:
         RoutePanel& route = frm->routePanel();
         route.AddWaypoint(0);
         route.AddWaypoint(3);
-        ASSERT_EQ(routeList()->topLevelItemCount(), 4);
+        ASSERT_EQ(routeList()->rowCount(), 4);
     }
     SearchListView* search() const { return frm->searchPanel().controls().lvSearch; }
     RouteListView* routeList() const { return frm->routePanel().controls().lvRoute; }
@@ -286,6 +287,9 @@ TEST_F(AccessTest, EveryControlThatTakesTheFocusHasAName)
     for (QWidget* w : widgets) {
         if (w->focusPolicy() == Qt::NoFocus || w->isWindow())
             continue;
+        // A spin box's text field is read through the spin box itself.
+        if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            w = w->parentWidget();
         ++checked;
         EXPECT_FALSE(accessibleText(w, QAccessible::Name).trimmed().isEmpty())
             << w->metaObject()->className() << " " << w->objectName().toStdString();

@@ -33,3 +33,23 @@ TEST(Layout, ASmallWindowGivesZeroNotNegativeSizes)
     EXPECT_EQ(tiny.mapHeight, 0);
     EXPECT_EQ(tiny.tabHeight, 0);
 }
+
+TEST(Layout, RouteTabRowsStayUnderTheListAndAboveTheTabsFoot)
+{
+    // The design window's tab height; the list starts under the Avoid frame.
+    const RouteTabLayout l = ComputeRouteTabLayout(7020, 4290, 225);
+    EXPECT_EQ(l.labelTop, 4290 + l.listHeight + 30);
+    EXPECT_EQ(l.summaryTop, l.labelTop + RouteLabelRow + 15);
+    EXPECT_EQ(l.reachTop, l.summaryTop + RouteSummaryHeight + 15);
+    EXPECT_EQ(l.reachCountTop, l.reachTop + RouteReachRow + 15);
+    EXPECT_EQ(l.reachCountTop + RouteReachCountHeight, 7020 - 75);
+    EXPECT_GT(l.listHeight, 1000);
+
+    const RouteTabLayout taller = ComputeRouteTabLayout(7020 + 600, 4290, 225);
+    EXPECT_EQ(taller.listHeight, l.listHeight + 600);
+    EXPECT_EQ(taller.reachCountTop, l.reachCountTop + 600);
+    // A tab too short for the list: the list is 0 high, never negative.
+    const RouteTabLayout small = ComputeRouteTabLayout(3000, 4290, 225);
+    EXPECT_EQ(small.listHeight, 0);
+    EXPECT_EQ(small.labelTop, 4290 + 30);
+}

@@ -2,7 +2,11 @@
 // system menus, and the route drawn between them.
 #include "tests/e2e/session.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <cstdlib>
+#include <string>
 
 namespace e2e {
 namespace {
@@ -44,6 +48,26 @@ protected:
     {
         return anyNear(img, p, 1, [](QRgb px) { return sameColor(px, RouteOrange); });
     }
+    // The clipboard's text as another program reads it; empty when xclip fails.
+    std::string clipboard()
+    {
+        QProcess xclip;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(desk.display()));
+        xclip.setProcessEnvironment(env);
+        xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        if (!xclip.waitForFinished(5000) || xclip.exitCode() != 0)
+            return {};
+        return xclip.readAllStandardOutput().toStdString();
+    }
+    // A point on a control of the Route tab's foot: the rows under the route
+    // list keep their place above the tab's bottom (1305 twips from it to the
+    // label row's top).
+    QPoint routeFootPoint(int leftTwips, int topFromLabelTwips, QPoint insidePx) const
+    {
+        const int labelTop = int(mapTwips.height()) - 1305;
+        return tabControlPoint({{leftTwips, labelTop + topFromLabelTwips}}, insidePx);
+    }
 };
 
 TEST_F(RouteTest, TwoWaypointsFromTheSystemMenuDrawTheRouteBetweenThem)
@@ -62,6 +86,39 @@ TEST_F(RouteTest, TwoWaypointsFromTheSystemMenuDrawTheRouteBetweenThem)
     })) << "the route's colour should run along the line from Beta to Gamma";
     // Only that leg: the jump from Alpha to Delta keeps its own colour.
     EXPECT_FALSE(routeNear(shot, along(Alpha, Delta, 0.5)));
+
+    EXPECT_EQ(closeMain(), 0);
+}
+
+TEST_F(RouteTest, CopyPutsTheRowsOnTheClipboardAndUndoBringsAClearedRouteBack)
+{
+    writeMap();
+    launch();
+    waypointAt(Beta);
+    waypointAt(Gamma);
+    ASSERT_TRUE(waitScreen([&](const QImage& img) { return routeNear(img, along(Beta, Gamma, 0.5)); }));
+
+    // The Route tab, the last of three on the tab control's top edge.
+    desk.mouseMove(tabControlPoint({}, {140, 10}));
+    desk.click(1);
+    // "Copy", beside the route's label.
+    desk.mouseMove(routeFootPoint(1275, 0, {18, 9}));
+    desk.click(1);
+    std::string text;
+    EXPECT_TRUE(waitFor([&] { return (text = clipboard()).find("Gamma") != std::string::npos; }))
+        << "clipboard: " << text;
+    EXPECT_EQ(text, "#\tSystem\tSecurity\tConstellation\tRegion\n"
+                    "1\tBeta\t0\tCygna\tAurora\n"
+                    "2\tGamma\t-1\tLyra\tAurora\n");
+
+    // "Clear" in the Waypoints frame, then Ctrl+Z: the route is drawn again.
+    desk.mouseMove(tabControlPoint({{60, 1470}, {1455, 1230}}, {20, 9}));
+    desk.click(1);
+    EXPECT_TRUE(waitScreen([&](const QImage& img) { return !routeNear(img, along(Beta, Gamma, 0.5)); }))
+        << "Clear left the route on the map";
+    desk.key("ctrl+z");
+    EXPECT_TRUE(waitScreen([&](const QImage& img) { return routeNear(img, along(Beta, Gamma, 0.5)); }))
+        << "Ctrl+Z did not bring the route back";
 
     EXPECT_EQ(closeMain(), 0);
 }

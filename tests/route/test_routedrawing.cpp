@@ -71,25 +71,57 @@ TEST_F(RouteDrawing, ClippedAtTheEdges)
     EXPECT_GE(onRightEdge, 2);
 }
 
-TEST_F(RouteDrawing, RingRoundEachWaypointOnly)
+TEST_F(RouteDrawing, RingRoundEachWaypointOnlyTheStartWideTheEndFilled)
 {
     const std::vector<int32_t> none;
-    const std::vector<int32_t> waypoints{0, 2};
+    const std::vector<int32_t> waypoints{0, 1, 2};
     DrawRoute(pic, none, waypoints, x.data(), y.data());
-    // The ring is the selection marker's outline: the 4 x 4 pixel box from
-    // (x - 30, y - 30) twips, i.e. pixels 8..11 round the system at pixel 10.
-    for (auto [cx, cy] : {std::pair{10, 10}, std::pair{60, 70}}) {
+    // A ring is the selection marker's outline: for 60 twips the 4 x 4 pixel
+    // box from (x - 30, y - 30) twips, i.e. pixels 8..11 round the system at
+    // pixel 10; for the start's 120 twips the 8 x 8 box 6..13.
+    const struct {
+        const char* what;
+        int cx, cy, half; // the box is cx - half .. cx + half - 1
+        int minRing;
+        bool centre;      // the system's own pixel is drawn
+    } rings[] = {
+        {"start", 10, 10, 4, 16, false},
+        {"between", 60, 10, 2, 6, false},
+        {"end", 60, 70, 2, 12, true},
+    };
+    for (const auto& r : rings) {
+        SCOPED_TRACE(r.what);
         int ring = 0;
-        for (int py = cy - 2; py <= cy + 1; ++py)
-            for (int px = cx - 2; px <= cx + 1; ++px)
+        for (int py = r.cy - r.half; py < r.cy + r.half; ++py)
+            for (int px = r.cx - r.half; px < r.cx + r.half; ++px)
                 ring += at(px, py) == Route;
-        EXPECT_GE(ring, 6) << cx;
-        EXPECT_EQ(at(cx + 3, cy), Back);
-        EXPECT_EQ(at(cx - 4, cy), Back);
+        EXPECT_GE(ring, r.minRing);
+        EXPECT_EQ(at(r.cx, r.cy) == Route, r.centre);
+        EXPECT_EQ(at(r.cx + r.half + 1, r.cy), Back);
+        EXPECT_EQ(at(r.cx - r.half - 2, r.cy), Back);
     }
-    // Nothing but the two rings was drawn.
+    // Nothing but the three marks was drawn.
+    EXPECT_LE(count(Route), 64 + 16 + 16);
+    EXPECT_EQ(at(35, 10), Back);
+}
+
+TEST_F(RouteDrawing, ReachRingsEachSystemAndIsClipped)
+{
+    const std::vector<int32_t> reach{0, 2, 3};
+    DrawReach(pic, reach, x.data(), y.data());
+    // The same ring as a waypoint's between the ends, 3 off the picture.
+    PictureBox ref;
+    ref.resize(W, H);
+    ref.setBackColor(0);
+    ref.Cls();
+    const std::vector<int32_t> none, between{1, 0, 2, 1};
+    DrawRoute(ref, none, between, x.data(), y.data());
+    for (auto [cx, cy] : {std::pair{10, 10}, std::pair{60, 70}})
+        for (int py = cy - 3; py <= cy + 3; ++py)
+            for (int px = cx - 3; px <= cx + 3; ++px)
+                EXPECT_EQ(at(px, py), Colour(ref.image().pixel(px, py))) << px << "," << py;
+    EXPECT_GE(count(Route), 2 * 6);
     EXPECT_LE(count(Route), 2 * 16);
-    EXPECT_EQ(at(60, 10), Back);
 }
 
 TEST_F(RouteDrawing, StarsDrawnAfterStayOnTop)

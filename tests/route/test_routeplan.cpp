@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -163,6 +166,101 @@ TEST_F(Plan, ReorderAndRemove)
     plan.ClearWaypoints();
     EXPECT_TRUE(plan.Waypoints().empty());
     EXPECT_TRUE(plan.Route().systems.empty());
+}
+
+TEST_F(Plan, RowsFarOutOfRangeChangeNothing)
+{
+    setWaypoints({S, T, H2});
+    ASSERT_TRUE(plan.AddAvoided(Z));
+    for (size_t row : {size_t(3), size_t(4), SIZE_MAX, SIZE_MAX - 1, SIZE_MAX / 2 + 1}) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(plan.MoveUp(row));
+        EXPECT_FALSE(plan.MoveDown(row));
+        EXPECT_FALSE(plan.RemoveWaypoint(row));
+        EXPECT_FALSE(plan.RemoveAvoided(row));
+    }
+    EXPECT_EQ(plan.Waypoints(), (std::vector<int32_t>{S, T, H2}));
+    EXPECT_EQ(plan.Avoided(), (std::vector<int32_t>{Z}));
+    EXPECT_EQ(plan.LabelText(), "5 jumps");
+}
+
+TEST_F(Plan, LabelAndSummary)
+{
+    const struct {
+        std::vector<int32_t> waypoints;
+        const char *label, *summary;
+    } cases[] = {
+        {{S, X}, "1 jump", "lowest security 0.3, 1 systems below 0.45"},
+        {{S, H1}, "1 jump", "lowest security 0.45, 0 systems below 0.45"},
+        {{S, T}, "3 jumps", "lowest security 0.3, 1 systems below 0.45"},
+        {{L1, L3}, "2 jumps", "lowest security -0.5, 3 systems below 0.45"},
+        {{Z, Z}, "0 jumps", "lowest security 0.5, 0 systems below 0.45"},
+        {{S}, "", ""},
+        {{S, Z}, "No route from S to Z", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        plan.ClearWaypoints();
+        for (int32_t w : c.waypoints)
+            ASSERT_TRUE(plan.AddWaypoint(w));
+        EXPECT_EQ(plan.LabelText(), c.label);
+        EXPECT_EQ(plan.SummaryText(), c.summary);
+    }
+    setWaypoints({S, T});
+    ASSERT_TRUE(plan.AddAvoided(T));
+    EXPECT_EQ(plan.LabelText(), "T is avoided");
+    EXPECT_EQ(plan.SummaryText(), "");
+}
+
+// Each change searches only the legs whose ends it changed and that were not
+// searched before, or every leg when the avoid list or the preference
+// changed; the route is always the one a fresh plan finds for the same plan.
+TEST_F(Plan, AChangeSearchesOnlyTheLegsItTouches)
+{
+    setWaypoints({S, T, H2, L3, X, Y});
+    std::vector<int32_t> beforeClear;
+    const struct {
+        const char* change;
+        std::function<bool()> apply;
+        int64_t searched;
+    } steps[] = {
+        {"add", [&] { return plan.AddWaypoint(L1); }, 1},
+        {"up in the middle", [&] { return plan.MoveUp(3); }, 3},
+        {"down again: the legs are known", [&] { return plan.MoveDown(2); }, 0},
+        {"down the first", [&] { return plan.MoveDown(0); }, 2},
+        {"up the last", [&] { return plan.MoveUp(6); }, 2},
+        {"remove in the middle", [&] { return plan.RemoveWaypoint(2); }, 1},
+        {"remove the first", [&] { return plan.RemoveWaypoint(0); }, 0},
+        {"remove the last", [&] { return plan.RemoveWaypoint(plan.Waypoints().size() - 1); }, 0},
+        {"clear", [&] { beforeClear = plan.Waypoints(); plan.ClearWaypoints(); return true; }, 0},
+        {"back from clear", [&] { plan.SetState(beforeClear, {}, plan.Preference()); return true; }, 0},
+        {"avoid", [&] { return plan.AddAvoided(H3); }, 3},
+        {"preference", [&] { plan.SetPreference(RoutePreference::Safer); return true; }, 3},
+        {"stop avoiding", [&] { return plan.RemoveAvoided(0); }, 3},
+        {"nowhere to move", [&] { return !plan.MoveUp(0); }, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        const int64_t before = plan.LegsSearched();
+        ASSERT_TRUE(step.apply());
+        EXPECT_EQ(plan.LegsSearched() - before, step.searched);
+
+        RoutePlan fresh{systems, jumps()};
+        fresh.SetPreference(plan.Preference());
+        for (int32_t a : plan.Avoided())
+            fresh.AddAvoided(a);
+        for (int32_t w : plan.Waypoints())
+            fresh.AddWaypoint(w);
+        EXPECT_EQ(plan.Route().systems, fresh.Route().systems);
+        EXPECT_EQ(plan.Route().status, fresh.Route().status);
+    }
+    // A leg that cannot be joined stops the search there; the legs after it
+    // wait until they are needed.
+    setWaypoints({S, Z, T, H2, L3});
+    const int64_t before = plan.LegsSearched();
+    ASSERT_TRUE(plan.RemoveWaypoint(1));
+    EXPECT_EQ(plan.LabelText(), "10 jumps"); // Safer: S H1 H2 H3 T, T H3 H2, H2 H3 T L4 L3
+    EXPECT_EQ(plan.LegsSearched() - before, 3);
 }
 
 } // namespace

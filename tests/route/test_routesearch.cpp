@@ -207,3 +207,48 @@ TEST(RouteSearchRandom, RoutesAreValidAndCheapest)
 }
 
 } // namespace
+
+namespace {
+
+// The reach on the fixture map: S's neighbours X, H1, L1 at 1 jump, and so on;
+// Z has no jumps.
+TEST(RouteReach, DepthsAvoidedSystemsAndUnreachableParts)
+{
+    using namespace routefixture;
+    const RouteGraph graph(jumps(), int32_t(systems().size()));
+    RouteSearch search(graph);
+    const struct {
+        const char* what;
+        int32_t from, jumps;
+        std::vector<int32_t> avoided;
+        std::vector<int32_t> reached; // sorted
+    } cases[] = {
+        {"depth 0", S, 0, {}, {}},
+        {"depth 1", S, 1, {}, {X, H1, L1}},
+        {"depth 2", S, 2, {}, {X, Y, H1, H2, L1, L2}},
+        {"everything joined", S, 50, {}, {X, Y, T, H1, H2, H3, L1, L2, L3, L4}},
+        {"an island", Z, 5, {}, {}},
+        {"an avoided system cuts the reach", S, 50, {X, H1}, {L1, L2, L3, L4, T, H3, H2, Y}},
+        {"avoided and cut off", S, 50, {X, H1, L1}, {}},
+        {"an avoided start", S, 3, {S}, {}},
+        {"unknown start", 99, 3, {}, {}},
+    };
+    std::vector<int32_t> reached;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        search.Reach(c.from, c.jumps, c.avoided, reached);
+        std::vector<int32_t> sorted = reached, expected = c.reached;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted, expected);
+        EXPECT_EQ(std::find(reached.begin(), reached.end(), c.from), reached.end());
+    }
+    // Nearest first: the 1-jump systems lead.
+    search.Reach(S, 3, {}, reached);
+    ASSERT_GE(reached.size(), 3u);
+    std::vector<int32_t> first(reached.begin(), reached.begin() + 3);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<int32_t>{X, H1, L1}));
+}
+
+} // namespace

@@ -113,7 +113,7 @@ protected:
 
 TEST_F(RouteWindowTest, WithoutWaypointsTheMapIsThePlainOne)
 {
-    EXPECT_EQ(frm->routePanel().controls().lvRoute->topLevelItemCount(), 0);
+    EXPECT_EQ(frm->routePanel().controls().lvRoute->rowCount(), 0);
     EXPECT_EQ(c->picMap->image(), plainPicture());
     // Waypoints added and cleared again leave nothing behind.
     frm->routePanel().AddWaypoint(0);
@@ -142,7 +142,7 @@ TEST_F(RouteWindowTest, TheMenuItemAppendsWaypointsAndTheRouteIsDrawnUnderTheSta
 
     rightClick(3);
     ASSERT_EQ(r.lstWaypoints->count(), 2);
-    EXPECT_EQ(r.lvRoute->topLevelItemCount(), 3);
+    EXPECT_EQ(r.lvRoute->rowCount(), 3);
     EXPECT_EQ(r.lblRoute->text(), "2 jumps");
     // The line runs Beta - Gamma - Delta over the jumps, the stars stay on top,
     // and nothing is drawn towards Alpha.
@@ -155,14 +155,14 @@ TEST_F(RouteWindowTest, TheMenuItemAppendsWaypointsAndTheRouteIsDrawnUnderTheSta
     // A right release on a route row opens that system's menu, whose item
     // appends it again from the list itself.
     QWidget* rows = r.lvRoute->viewport();
-    const QPoint gammaRow = r.lvRoute->visualItemRect(r.lvRoute->topLevelItem(1)).center();
+    const QPoint gammaRow = r.lvRoute->rowRect(1).center();
     for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::RightButton}, {QEvent::MouseButtonRelease, Qt::NoButton}}) {
         QMouseEvent e(type, gammaRow, rows->mapToGlobal(gammaRow), Qt::RightButton, held, Qt::NoModifier);
         QApplication::sendEvent(rows, &e);
     }
     EXPECT_EQ(c->popMnuSystemAddWp->text(), "Waypoint at Gamma");
     ASSERT_EQ(r.lstWaypoints->count(), 3);
-    EXPECT_EQ(r.lvRoute->topLevelItemCount(), 4);
+    EXPECT_EQ(r.lvRoute->rowCount(), 4);
     EXPECT_EQ(r.lblRoute->text(), "3 jumps");
 
     // A drag redraws stars only, the route still under them.
@@ -210,3 +210,39 @@ TEST_F(RouteWindowTest, TheRouteListGrowsWithTheWindowAsTheSearchListDoes)
     for (size_t i = 0; i < fixed.size(); ++i)
         EXPECT_EQ(fixed[i]->geometry(), before[i]) << i;
 }
+
+namespace {
+
+// Every control of the Route tab inside the tab and clear of the others, at
+// the test window's size and at a small one, with the frames' own children
+// checked inside each frame.
+TEST_F(RouteWindowTest, TheRouteTabsControlsDoNotOverlap)
+{
+    const RouteControls& r = frm->routePanel().controls();
+    for (QSize size : {QSize(800, 500), QSize(640, 480), QSize(1280, 900)}) {
+        frm->resize(size);
+        QApplication::processEvents();
+        for (QWidget* parent : {r.page, r.lstWaypoints->parentWidget(), r.lstAvoid->parentWidget()}) {
+            std::vector<QWidget*> kids;
+            for (QObject* o : parent->children())
+                if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->isVisibleTo(parent))
+                    kids.push_back(w);
+            for (size_t i = 0; i < kids.size(); ++i) {
+                const QRect a = kids[i]->geometry();
+                if (a.isEmpty())
+                    continue;
+                EXPECT_TRUE(parent->rect().contains(a)) << kids[i]->metaObject()->className() << " "
+                                                         << a.x() << "," << a.y() << " at " << size.width();
+                for (size_t j = i + 1; j < kids.size(); ++j) {
+                    const QRect b = kids[j]->geometry();
+                    EXPECT_FALSE(!b.isEmpty() && a.intersects(b))
+                        << kids[i]->metaObject()->className() << " '" << kids[i]->property("text").toString().toStdString()
+                        << "' and " << kids[j]->metaObject()->className() << " '"
+                        << kids[j]->property("text").toString().toStdString() << "' at " << size.width();
+                }
+            }
+        }
+    }
+}
+
+} // namespace
