@@ -269,12 +269,12 @@ void frmMain::createRouteTab()
     c.lstAvoid = place(new QListWidget(frmRoute[2]), 1545, 240, 720, 735);
 
     c.lvRoute = place(new RouteListView(route), 60, 4290, 2355, 2385);
-    c.lblRoute = place(new QLabel(route), 60, 6705, 1155, 225);
+    c.lblRoute = place(new QLabel(route), 60, 6705, 915, 225);
     c.page = route;
     // Under the list: the label with Copy and Save… beside it, the summary,
     // and the reach's row; layoutRouteTab() puts them at the list's foot.
-    c.cmdRouteCopy = place(new QPushButton(QStringLiteral("Copy"), route), 1275, 6705, 540, RouteLabelRow);
-    c.cmdRouteSave = place(new QPushButton(QStringLiteral("Save…"), route), 1875, 6705, 540, RouteLabelRow);
+    c.cmdRouteCopy = place(new QPushButton(QStringLiteral("Copy"), route), 1005, 6705, 600, RouteLabelRow);
+    c.cmdRouteSave = place(new QPushButton(QStringLiteral("Save…"), route), 1635, 6705, 780, RouteLabelRow);
     c.lblRouteSummary = place(new QLabel(route), 60, 7005, 2355, RouteSummaryHeight);
     c.lblRouteSummary->setWordWrap(true);
     c.lblRouteSummary->setAlignment(Qt::AlignLeft | Qt::AlignTop);

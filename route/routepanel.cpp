@@ -366,6 +366,9 @@ void RoutePanel::showPlan(int waypointRow, int avoidRow)
     fillNames(m_c.lstAvoid, m_systems, m_plan.Avoided(), avoidRow);
     m_c.lvRoute->setRoute(m_systems, m_plan.Route().systems);
     m_c.lblRoute->setText(fromUtf8(m_plan.LabelText()));
+    // The label shares its row with Copy and Save…: a long "No route from …"
+    // is cut there, and its tooltip gives it whole.
+    m_c.lblRoute->setToolTip(m_c.lblRoute->text());
     const bool found = m_plan.Route().status == RouteResult::Found;
     if (m_c.lblRouteSummary)
         m_c.lblRouteSummary->setText(fromUtf8(m_plan.SummaryText()));

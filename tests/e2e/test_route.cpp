@@ -102,7 +102,7 @@ TEST_F(RouteTest, CopyPutsTheRowsOnTheClipboardAndUndoBringsAClearedRouteBack)
     desk.mouseMove(tabControlPoint({}, {140, 10}));
     desk.click(1);
     // "Copy", beside the route's label.
-    desk.mouseMove(routeFootPoint(1275, 0, {18, 9}));
+    desk.mouseMove(routeFootPoint(1005, 0, {18, 9}));
     desk.click(1);
     std::string text;
     EXPECT_TRUE(waitFor([&] { return (text = clipboard()).find("Gamma") != std::string::npos; }))
