@@ -401,6 +401,7 @@ void frmMain::createViewFrame()
                                 *lvSearch->listModel(), this);
     // The find index holds the names of the map it was built for.
     connect(this, &frmMain::mapReplaced, m_findPanel, &FindPanel::ForgetIndex);
+    connect(this, &frmMain::mapReplaced, m_viewPanel, &ViewPanel::ForgetMap);
     connectOpenMap();
     connect(v.chkHighContrast, &QCheckBox::toggled, this, [this] { DrawLegends(); });
     createShortcuts();

@@ -100,7 +100,8 @@ void ViewPanel::connectHandlers()
             priorities.route = route.systems;
             priorities.waypoints = route.waypoints;
         }
-        DrawNames(pic, m_names, m_data.SolarSystems(), at, m_map.display().starDisplay, priorities);
+        DrawNames(pic, m_names, m_data.SolarSystems(), at, m_map.display().starDisplay, priorities,
+                  m_map.display().highContrast);
     };
 }
 

@@ -72,6 +72,8 @@ public:
     std::function<QString()> chooseFile;
 
     const ViewControls& controls() const { return m_c; }
+    // Another map was opened: what the names kept of the old catalogue goes.
+    void ForgetMap() { m_names.ForgetCatalogue(); }
 
 private:
     void connectHandlers();

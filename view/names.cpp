@@ -251,7 +251,16 @@ const std::vector<NameBox>& NameLabels::Place(const std::vector<SolarSystem>& sy
     return m_boxes;
 }
 
-void NameLabels::Draw(QImage& img, const std::vector<SolarSystem>& systems, int starDisplay)
+void NameLabels::ForgetCatalogue()
+{
+    std::vector<int32_t>().swap(m_order);
+    std::vector<int32_t>().swap(m_widths);
+    m_orderOf = nullptr;
+    m_widthsOf = nullptr;
+    m_widthsFor = 0;
+}
+
+void NameLabels::Draw(QImage& img, const std::vector<SolarSystem>& systems, int starDisplay, bool highContrast)
 {
     if (m_boxes.empty())
         return;
@@ -274,7 +283,7 @@ void NameLabels::Draw(QImage& img, const std::vector<SolarSystem>& systems, int 
         const NameBox& b = m_boxes[k];
         const SolarSystem& s = systems[size_t(b.system)];
         const QRgb c = starDisplay == 1   ? PictureBox::ToQRgb(StarColor(s.luminosity, 0))
-                       : starDisplay == 2 ? PictureBox::ToQRgb(StarColor(s.security, 1))
+                       : starDisplay == 2 ? PictureBox::ToQRgb(SecurityColor(s.security, highContrast))
                                           : defaultColour;
         // The text shaped and laid out by the toolkit in its box, one pixel in
         // from each side for the halo.
@@ -322,11 +331,11 @@ void NameLabels::Draw(QImage& img, const std::vector<SolarSystem>& systems, int 
 }
 
 void DrawNames(PictureBox& pic, NameLabels& labels, const std::vector<SolarSystem>& systems,
-               const ScreenPositions& screen, int starDisplay, const NamePriorities& priorities)
+               const ScreenPositions& screen, int starDisplay, const NamePriorities& priorities, bool highContrast)
 {
     QImage& img = pic.image();
     labels.Place(systems, screen, pic.devicePixelsPerTwip(), img.width(), img.height(), priorities);
-    labels.Draw(img, systems, starDisplay);
+    labels.Draw(img, systems, starDisplay, highContrast);
     pic.changed();
 }
 

@@ -68,13 +68,16 @@ public:
     // Draws the placed names into the image, each in its star's colour by the
     // star display (0 default, 1 luminosity, 2 security) over a one-pixel
     // black halo, clipped to its box.
-    void Draw(QImage& img, const std::vector<SolarSystem>& systems, int starDisplay);
+    void Draw(QImage& img, const std::vector<SolarSystem>& systems, int starDisplay, bool highContrast = false);
 
     const std::vector<NameBox>& boxes() const { return m_boxes; }
 
     // The width in device pixels of a name's text as shown (text::DisplayName),
     // for the current font size, without the halo.
     int TextWidth(std::string_view name);
+    // Drops what is kept of a catalogue (order, widths): a new one may sit at
+    // the same address with the same count.
+    void ForgetCatalogue();
 
 private:
     void setFont(int pixelSize);
@@ -98,7 +101,9 @@ private:
 };
 
 // Places and draws the names on the picture box's image (after the map is drawn).
+// Names take their stars' colours, in the high-contrast scale when that is on.
 void DrawNames(PictureBox& pic, NameLabels& labels, const std::vector<SolarSystem>& systems,
-               const ScreenPositions& screen, int starDisplay, const NamePriorities& priorities);
+               const ScreenPositions& screen, int starDisplay, const NamePriorities& priorities,
+               bool highContrast = false);
 void DrawNames(PictureBox& pic, NameLabels& labels, const std::vector<SolarSystem>& systems, const ScreenPositions& screen,
                int starDisplay, int32_t selected, int32_t hovered);

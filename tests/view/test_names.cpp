@@ -174,37 +174,41 @@ TEST(Names, DrawnInTheStarsColourInsideTheirBoxes)
                            {300, 50, "Jita", 0.5},
                            {150, 200, "N\xC3\xA4me \xE2\x98\x85", 1},
                            {150, 250, "bad \xC3( \xFF\xFE", 0.2}});
-    NameLabels labels;
-    PictureBox pic;
-    pic.resize(W, H);
-    pic.setBackColor(0);
-    pic.Cls();
-    ASSERT_EQ(pic.image().size(), QSize(W, H));
-    DrawNames(pic, labels, s.systems, s.at, 2, -1, -1);
-    const auto& boxes = labels.boxes();
-    ASSERT_EQ(boxes.size(), 4u);
-    const QImage& img = pic.image();
-    for (const NameBox& b : boxes) {
-        const Colour colour = PictureBox::ToQRgb(StarColor(s.systems[size_t(b.system)].security, 1));
-        int lit = 0;
-        for (int y = b.top; y < b.top + b.height; ++y)
-            for (int x = b.left; x < b.left + b.width; ++x)
-                if (img.pixel(x, y) != qRgb(0, 0, 0)) {
-                    EXPECT_EQ(Colour(img.pixel(x, y)), colour) << b.system;
-                    ++lit;
-                }
-        EXPECT_GT(lit, 10) << b.system;
-    }
-    // Nothing outside the boxes.
-    int outside = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            bool inBox = false;
-            for (const NameBox& b : boxes)
-                inBox = inBox || (x >= b.left && x < b.left + b.width && y >= b.top && y < b.top + b.height);
-            outside += !inBox && img.pixel(x, y) != qRgb(0, 0, 0);
+    // Under "Security Level", in the scale the stars use: high contrast too.
+    for (const bool highContrast : {false, true}) {
+        SCOPED_TRACE(highContrast ? "high contrast" : "plain");
+        NameLabels labels;
+        PictureBox pic;
+        pic.resize(W, H);
+        pic.setBackColor(0);
+        pic.Cls();
+        ASSERT_EQ(pic.image().size(), QSize(W, H));
+        DrawNames(pic, labels, s.systems, s.at, 2, NamePriorities{}, highContrast);
+        const auto& boxes = labels.boxes();
+        ASSERT_EQ(boxes.size(), 4u);
+        const QImage& img = pic.image();
+        for (const NameBox& b : boxes) {
+            const Colour colour = PictureBox::ToQRgb(SecurityColor(s.systems[size_t(b.system)].security, highContrast));
+            int lit = 0;
+            for (int y = b.top; y < b.top + b.height; ++y)
+                for (int x = b.left; x < b.left + b.width; ++x)
+                    if (img.pixel(x, y) != qRgb(0, 0, 0)) {
+                        EXPECT_EQ(Colour(img.pixel(x, y)), colour) << b.system;
+                        ++lit;
+                    }
+            EXPECT_GT(lit, 10) << b.system;
         }
-    EXPECT_EQ(outside, 0);
+        // Nothing outside the boxes.
+        int outside = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                bool inBox = false;
+                for (const NameBox& b : boxes)
+                    inBox = inBox || (x >= b.left && x < b.left + b.width && y >= b.top && y < b.top + b.height);
+                outside += !inBox && img.pixel(x, y) != qRgb(0, 0, 0);
+            }
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 // On a screen with two device pixels to a logical one the names are as large
