@@ -23,8 +23,16 @@ void* operator new(std::size_t n)
         return p;
     throw std::bad_alloc();
 }
+// The no-throw form too (a stable sort's buffer takes it): a sanitizer's own
+// would hand out memory that the replaced delete then frees with free().
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    ++allocations;
+    return std::malloc(n ? n : 1);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
