@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 // ---- WorkerPool ----
 
@@ -165,10 +166,11 @@ struct Strip {
 };
 
 // Calls visit(cell, star) for every star on the band, in order, where cell
-// indexes the band's pixels row by row. The visits read what they write, so
-// the cells of stars a few ahead are fetched while one waits for its own.
+// indexes the band's pixels as the picture does, line by line. The visits
+// read what they write, so the cells of stars a few ahead are fetched (and
+// their pixels, when the visits write them) while one waits for its own.
 template <class At, class T, class Visit>
-void forStarsOnBand(const At& at, size_t n, const Strip& band, const T* cells, Visit&& visit)
+void forStarsOnBand(const At& at, size_t n, const Strip& band, const T* cells, const QRgb* pixels, Visit&& visit)
 {
     constexpr size_t Ahead = 16;
     constexpr size_t Outside = SIZE_MAX;
@@ -176,8 +178,11 @@ void forStarsOnBand(const At& at, size_t n, const Strip& band, const T* cells, V
     const auto cellOfStar = [&](size_t i) {
         const auto d = at(i);
         const unsigned x = unsigned(d.x), y = unsigned(d.y) - band.top;
-        const size_t k = y < band.rows && x < band.w ? size_t(y) * band.w + x : Outside;
-        __builtin_prefetch(cells + (k == Outside ? 0 : k), 1);
+        const size_t k = y < band.rows && x < band.w ? size_t(y) * size_t(band.stride) + x : Outside;
+        const size_t fetched = k == Outside ? 0 : k;
+        __builtin_prefetch(cells + fetched, 1);
+        if (pixels)
+            __builtin_prefetch(pixels + fetched, 1);
         return k;
     };
     for (size_t i = 0; i < std::min(n, Ahead); ++i)
@@ -197,7 +202,7 @@ void forStarsOnBand(const At& at, size_t n, const Strip& band, const T* cells, V
 template <class At>
 void countStars(const At& at, size_t n, uint8_t* counts, const Strip& band, QRgb colour)
 {
-    forStarsOnBand(at, n, band, counts, [counts](size_t k, size_t) {
+    forStarsOnBand(at, n, band, counts, nullptr, [counts](size_t k, size_t) {
         uint8_t& c = counts[k];
         c = uint8_t(c + (c < WhiteCount));
     });
@@ -208,7 +213,7 @@ void countStars(const At& at, size_t n, uint8_t* counts, const Strip& band, QRgb
     for (uint32_t c = 1; c <= WhiteCount; ++c)
         byCount[c] = tallyColour(uint64_t(c) << CountShift | one * c, shares);
     for (unsigned y = 0; y < band.rows; ++y) {
-        uint8_t* row = counts + size_t(y) * band.w;
+        uint8_t* row = counts + size_t(y) * size_t(band.stride);
         QRgb* out = band.px + qsizetype(y) * band.stride;
         if (band.fill)
             for (unsigned x = 0; x < band.w; ++x)
@@ -221,27 +226,28 @@ void countStars(const At& at, size_t n, uint8_t* counts, const Strip& band, QRgb
     }
 }
 
-// Stars of many colours. Most crowded pixels have two or three stars, so a
-// cell of four bytes holds up to three: their count in the top two bits and
-// the sums of red, green and blue in ten bits each below. The fourth star
-// moves the pixel's tally to the band's list of crowded pixels, and the cell
-// then holds its place in the list plus one under a count of zero. The cells
-// are zero again when this returns.
-constexpr int CellCountShift = 30;
-constexpr uint32_t CellStar = uint32_t(1) << CellCountShift, CellFull = 3;
+// Stars of many colours, in one walk over the band's stars with a count per
+// pixel. The first star's colour goes straight into the picture, which is
+// all a lone star needs. The second turns the pixel into sums of red, green
+// and blue in ten bits each, enough for four stars; the fifth moves the sums
+// to 16 bits each in the band's list of crowded pixels and leaves its place
+// in the list in the picture; from the 64th on the pixel is white whatever
+// the rest. A last look at the counts colours the crowded pixels and leaves
+// every count zero.
+constexpr uint32_t InPicture = 4;
 
 inline uint32_t cellOf(QRgb c) { return uint32_t(qBlue(c)) | uint32_t(qGreen(c)) << 10 | uint32_t(qRed(c)) << 20; }
 
-inline uint64_t tallyOfCell(uint32_t cell)
+inline uint64_t sumsOf(uint32_t cell)
 {
-    return uint64_t(cell >> CellCountShift) << CountShift | uint64_t(cell & 0x3ff) |
-           uint64_t(cell >> 10 & 0x3ff) << 16 | uint64_t(cell >> 20 & 0x3ff) << 32;
+    return uint64_t(cell & 0x3ff) | uint64_t(cell >> 10 & 0x3ff) << 16 | uint64_t(cell >> 20 & 0x3ff) << 32;
 }
 
-// A component by its sum, for two and three stars.
+// A component by its sum, for two, three and four stars.
 struct SmallCrowds {
     std::array<uint8_t, 2 * 255 + 1> two;
     std::array<uint8_t, 3 * 255 + 1> three;
+    std::array<uint8_t, 4 * 255 + 1> four;
 };
 
 const SmallCrowds& smallCrowds()
@@ -253,61 +259,99 @@ const SmallCrowds& smallCrowds()
             t.two[sum] = uint8_t(blendComponent(sum, 2, shares[2]));
         for (uint32_t sum = 0; sum < t.three.size(); ++sum)
             t.three[sum] = uint8_t(blendComponent(sum, 3, shares[3]));
+        for (uint32_t sum = 0; sum < t.four.size(); ++sum)
+            t.four[sum] = uint8_t(blendComponent(sum, 4, shares[4]));
         return t;
     }();
     return table;
 }
 
-template <class At>
-void sumStars(const At& at, size_t n, const QRgb* colours, uint32_t* cells, const Strip& band,
-              std::vector<uint64_t>& crowds)
+// A star of a band's list: its pixel's index in the band, by the picture's
+// lines, above its colour's 24 bits.
+constexpr int StarCellShift = 24;
+
+inline uint64_t listedStar(size_t cell, QRgb colour) { return uint64_t(cell) << StarCellShift | (colour & 0xffffff); }
+
+// Bands of many-coloured density stars at most: each worker keeps a list
+// per band on its stack.
+constexpr unsigned MaxStarBands = 64;
+
+// The stars on a band: of each of the lists, the first `used` many.
+void sumStars(std::span<const std::vector<uint64_t>> lists, std::span<const size_t> used, uint8_t* counts,
+              const Strip& band, std::vector<uint64_t>& crowds)
 {
     crowds.clear();
-    forStarsOnBand(at, n, band, cells, [&](size_t k, size_t i) {
-        uint32_t& cell = cells[k];
-        const uint32_t count = cell >> CellCountShift;
-        if (cell == 0) {
-            cell = CellStar | cellOf(colours[i]);
-        } else if (count == 0) {
-            uint64_t& tally = crowds[cell - 1];
-            if (tally < Full)
-                tally += tallyOf(colours[i]);
-        } else if (count < CellFull) {
-            cell += CellStar + cellOf(colours[i]);
-        } else {
-            crowds.push_back(tallyOfCell(cell) + tallyOf(colours[i]));
-            cell = uint32_t(crowds.size());
+    QRgb* px = band.px;
+    constexpr size_t Ahead = 16;
+    for (size_t l = 0; l < lists.size(); ++l) {
+        const uint64_t* s = lists[l].data();
+        const size_t n = used[l];
+        for (size_t i = 0; i < n; ++i) {
+            // The visits read what they write: the count and pixel of a
+            // star a few ahead are fetched while this one waits for its own.
+            if (i + Ahead < n) {
+                const size_t ahead = size_t(s[i + Ahead] >> StarCellShift);
+                __builtin_prefetch(counts + ahead, 1);
+                __builtin_prefetch(px + ahead, 1);
+            }
+            const size_t k = size_t(s[i] >> StarCellShift);
+            const QRgb colour = QRgb(s[i]) | 0xff000000;
+            uint8_t& c = counts[k];
+            const uint32_t before = c;
+            c = uint8_t(before + (before < WhiteCount));
+            if (before == 0) {
+                px[k] = colour;
+            } else if (before == 1) {
+                px[k] = cellOf(px[k]) + cellOf(colour);
+            } else if (before < InPicture) {
+                px[k] += cellOf(colour);
+            } else if (before == InPicture) {
+                crowds.push_back(sumsOf(px[k]) + sumsOf(cellOf(colour)));
+                px[k] = uint32_t(crowds.size() - 1);
+            } else if (before < WhiteCount) {
+                crowds[px[k]] += sumsOf(cellOf(colour));
+            }
         }
-    });
+    }
     const auto& shares = whiteShares();
     const SmallCrowds& small = smallCrowds();
     for (unsigned y = 0; y < band.rows; ++y) {
-        uint32_t* row = cells + size_t(y) * band.w;
-        QRgb* out = band.px + qsizetype(y) * band.stride;
-        for (unsigned x = 0; x < band.w; ++x) {
-            const uint32_t cell = row[x];
-            if (cell == 0) {
-                if (band.fill)
-                    out[x] = band.background;
+        uint8_t* row = counts + size_t(y) * size_t(band.stride);
+        QRgb* out = px + qsizetype(y) * band.stride;
+        for (unsigned x0 = 0; x0 < band.w; x0 += 8) {
+            // Eight counts at a time: most are of lone stars or none, which
+            // are done already.
+            const unsigned x1 = std::min(band.w, x0 + 8);
+            uint64_t eight = 0;
+            std::memcpy(&eight, row + x0, x1 - x0);
+            if ((eight & 0xfefefefefefefefe) == 0)
                 continue;
+            for (unsigned x = x0; x < x1; ++x) {
+                const uint32_t c = row[x];
+                if (c <= 1)
+                    continue;
+                const uint32_t cell = out[x];
+                const uint32_t b = cell & 0x3ff, g = cell >> 10 & 0x3ff, r = cell >> 20 & 0x3ff;
+                switch (c) {
+                case 2:
+                    out[x] = qRgb(small.two[r], small.two[g], small.two[b]);
+                    break;
+                case 3:
+                    out[x] = qRgb(small.three[r], small.three[g], small.three[b]);
+                    break;
+                case 4:
+                    out[x] = qRgb(small.four[r], small.four[g], small.four[b]);
+                    break;
+                case WhiteCount:
+                    out[x] = qRgb(255, 255, 255);
+                    break;
+                default:
+                    out[x] = tallyColour(uint64_t(c) << CountShift | crowds[cell], shares);
+                    break;
+                }
             }
-            const uint32_t b = cell & 0x3ff, g = cell >> 10 & 0x3ff, r = cell >> 20 & 0x3ff;
-            switch (cell >> CellCountShift) {
-            case 0:
-                out[x] = tallyColour(crowds[cell - 1], shares);
-                break;
-            case 1:
-                out[x] = qRgb(int(r), int(g), int(b));
-                break;
-            case 2:
-                out[x] = qRgb(small.two[r], small.two[g], small.two[b]);
-                break;
-            default:
-                out[x] = qRgb(small.three[r], small.three[g], small.three[b]);
-                break;
-            }
-            row[x] = 0;
         }
+        std::fill_n(row, band.w, uint8_t(0));
     }
 }
 
@@ -322,15 +366,16 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
     const size_t m = scene.jumps.size();
     const bool stars = !scene.starColours.empty();
     const bool density = stars && scene.density;
+    const bool manyColours = density && scene.starColours.size() > 1;
     // More bands than rows would leave some empty. Stars alone are one band:
     // every band reads every position, so a second would only share the
     // writes. The density's tally and its colours are work enough to share.
-    const unsigned bands = m == 0 && !density ? 1u : std::min(m_pool.size(), unsigned(h));
+    const unsigned bands =
+        m == 0 && !density ? 1u : std::min({m_pool.size(), unsigned(h), manyColours ? MaxStarBands : ~0u});
+    const qsizetype stride = img.bytesPerLine() / qsizetype(sizeof(QRgb));
     if (density) {
-        if (scene.starColours.size() == 1)
-            m_counts.resize(size_t(w) * size_t(h));
-        else
-            m_cells.resize(size_t(w) * size_t(h));
+        // Counts by the picture's lines: a star's count and pixel share an index.
+        m_counts.resize(size_t(h) * size_t(stride));
         m_crowds.resize(bands);
     }
 
@@ -360,6 +405,53 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
         return lines ? dev[i] : DevicePoint{toDevice(sx[i], scale), toDevice(sy[i], scale)};
     };
 
+    // Stars of many colours by density: each worker sorts its share of the
+    // stars into a list per band, so no position is worked out twice.
+    const unsigned parts = m_pool.size();
+    if (manyColours) {
+        m_starLists.resize(size_t(bands) * parts);
+        m_starListUsed.resize(size_t(bands) * parts);
+        m_bandOfRow.resize(size_t(h));
+        m_rowCell.resize(size_t(h));
+        for (unsigned b = 0; b < bands; ++b)
+            for (int y = bandTop(b); y < bandTop(b + 1); ++y) {
+                m_bandOfRow[size_t(y)] = b;
+                m_rowCell[size_t(y)] = size_t(y - bandTop(b)) * size_t(stride);
+            }
+        const size_t coloured = std::min(n, scene.starColours.size());
+        const QRgb* colours = scene.starColours.data();
+        const unsigned* bandOfRow = m_bandOfRow.data();
+        const size_t* rowCell = m_rowCell.data();
+        m_pool.Run([&](unsigned part) {
+            // Cursors of its own: workers that wrote their lists' ends to
+            // shared memory would fight over its cache lines.
+            std::array<uint64_t*, MaxStarBands> cur, end;
+            const auto list = [&](unsigned b) -> std::vector<uint64_t>& { return m_starLists[size_t(b) * parts + part]; };
+            for (unsigned b = 0; b < bands; ++b) {
+                cur[b] = list(b).data();
+                end[b] = cur[b] + list(b).size();
+            }
+            const auto [s0, s1] = slice(coloured, part, parts);
+            for (size_t i = s0; i < s1; ++i) {
+                const DevicePoint d = at(i);
+                const unsigned x = unsigned(d.x), y = unsigned(d.y);
+                if (x < unsigned(w) && y < unsigned(h)) {
+                    const unsigned b = bandOfRow[y];
+                    if (cur[b] == end[b]) {
+                        std::vector<uint64_t>& stars = list(b);
+                        const size_t used = size_t(cur[b] - stars.data());
+                        stars.resize(std::max<size_t>(4096, stars.size() * 2));
+                        cur[b] = stars.data() + used;
+                        end[b] = stars.data() + stars.size();
+                    }
+                    *cur[b]++ = listedStar(rowCell[y] + x, colours[i]);
+                }
+            }
+            for (unsigned b = 0; b < bands; ++b)
+                m_starListUsed[size_t(b) * parts + part] = size_t(cur[b] - list(b).data());
+        });
+    }
+
     // Each band: its rows cleared, its part of every line in order, then its stars.
     auto draw = [&](unsigned part) {
         for (unsigned b = part; b < bands; b += m_pool.size()) {
@@ -369,8 +461,7 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
             // whole line sets within these rows.
             QImage band(bits + qsizetype(top) * bytesPerLine, w, rows, bytesPerLine, format);
             auto* px = reinterpret_cast<QRgb*>(bits + qsizetype(top) * bytesPerLine);
-            const qsizetype stride = bytesPerLine / qsizetype(sizeof(QRgb));
-            if (scene.clear && !(density && m == 0))
+            if (scene.clear && !(density && m == 0 && !manyColours))
                 for (int y = 0; y < rows; ++y)
                     std::fill_n(px + qsizetype(y) * stride, w, scene.background);
             const Jump* jumps = scene.jumps.data();
@@ -394,7 +485,7 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
             if (density) {
                 // Each pixel's stars counted and their colours summed, in
                 // any order: the sums are the same, so is the picture.
-                const size_t first = size_t(top) * size_t(w);
+                const size_t first = size_t(top) * size_t(stride);
                 // With nothing drawn under the stars the colour pass fills
                 // the background itself; otherwise what is there shows
                 // through where no star falls.
@@ -403,8 +494,9 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
                 if (scene.starColours.size() == 1)
                     countStars(at, n, m_counts.data() + first, strip, scene.starColours[0]);
                 else
-                    sumStars(at, std::min(n, scene.starColours.size()), scene.starColours.data(),
-                             m_cells.data() + first, strip, m_crowds[b]);
+                    sumStars(std::span(m_starLists).subspan(size_t(b) * parts, parts),
+                             std::span(m_starListUsed).subspan(size_t(b) * parts, parts), m_counts.data() + first,
+                             strip, m_crowds[b]);
                 continue;
             }
             // Unsigned differences: a position above the band wraps to a
