@@ -243,45 +243,37 @@ inline uint64_t sumsOf(uint32_t cell)
     return uint64_t(cell & 0x3ff) | uint64_t(cell >> 10 & 0x3ff) << 16 | uint64_t(cell >> 20 & 0x3ff) << 32;
 }
 
-// A component by its sum, for two, three and four stars.
-struct SmallCrowds {
-    std::array<uint8_t, 2 * 255 + 1> two;
-    std::array<uint8_t, 3 * 255 + 1> three;
-    std::array<uint8_t, 4 * 255 + 1> four;
-};
+// A component by its sum, for two, three and four stars: any ten bits index
+// each row, so a pixel of one star may look too and be left as it is.
+using SmallCrowds = std::array<std::array<uint8_t, 1024>, InPicture - 1>;
 
 const SmallCrowds& smallCrowds()
 {
     static const SmallCrowds table = [] {
         SmallCrowds t{};
         const auto& shares = whiteShares();
-        for (uint32_t sum = 0; sum < t.two.size(); ++sum)
-            t.two[sum] = uint8_t(blendComponent(sum, 2, shares[2]));
-        for (uint32_t sum = 0; sum < t.three.size(); ++sum)
-            t.three[sum] = uint8_t(blendComponent(sum, 3, shares[3]));
-        for (uint32_t sum = 0; sum < t.four.size(); ++sum)
-            t.four[sum] = uint8_t(blendComponent(sum, 4, shares[4]));
+        for (uint32_t count = 2; count <= InPicture; ++count)
+            for (uint32_t sum = 0; sum <= count * 255; ++sum)
+                t[count - 2][sum] = uint8_t(blendComponent(sum, count, shares[count]));
         return t;
     }();
     return table;
 }
 
-// A star of a band's list: its pixel's index in the band, by the picture's
-// lines, above its colour's 24 bits.
+// A star on the picture as a worker lists it: its pixel's index, by the
+// picture's lines, above its colour's 24 bits.
 constexpr int StarCellShift = 24;
 
 inline uint64_t listedStar(size_t cell, QRgb colour) { return uint64_t(cell) << StarCellShift | (colour & 0xffffff); }
 
-// Bands of many-coloured density stars at most: each worker keeps a list
-// per band on its stack.
-constexpr unsigned MaxStarBands = 64;
-
-// The stars on a band: of each of the lists, the first `used` many.
-void sumStars(std::span<const std::vector<uint64_t>> lists, std::span<const size_t> used, uint8_t* counts,
-              const Strip& band, std::vector<uint64_t>& crowds)
+// The stars of the lists on a band, whose pixels' indices start at `first`;
+// of each list the first `used` many.
+void sumStars(std::span<const std::vector<uint64_t>> lists, std::span<const size_t> used, size_t first,
+              uint8_t* counts, const Strip& band, std::vector<uint64_t>& crowds)
 {
     crowds.clear();
     QRgb* px = band.px;
+    const size_t cells = size_t(band.rows) * size_t(band.stride);
     constexpr size_t Ahead = 16;
     for (size_t l = 0; l < lists.size(); ++l) {
         const uint64_t* s = lists[l].data();
@@ -290,21 +282,23 @@ void sumStars(std::span<const std::vector<uint64_t>> lists, std::span<const size
             // The visits read what they write: the count and pixel of a
             // star a few ahead are fetched while this one waits for its own.
             if (i + Ahead < n) {
-                const size_t ahead = size_t(s[i + Ahead] >> StarCellShift);
+                const size_t ahead = std::min(size_t(s[i + Ahead] >> StarCellShift) - first, cells - 1);
                 __builtin_prefetch(counts + ahead, 1);
                 __builtin_prefetch(px + ahead, 1);
             }
-            const size_t k = size_t(s[i] >> StarCellShift);
+            const size_t k = size_t(s[i] >> StarCellShift) - first;
+            if (k >= cells)
+                continue;
             const QRgb colour = QRgb(s[i]) | 0xff000000;
             uint8_t& c = counts[k];
             const uint32_t before = c;
             c = uint8_t(before + (before < WhiteCount));
-            if (before == 0) {
-                px[k] = colour;
-            } else if (before == 1) {
-                px[k] = cellOf(px[k]) + cellOf(colour);
-            } else if (before < InPicture) {
-                px[k] += cellOf(colour);
+            if (before < InPicture) {
+                // Without branches: which of the first stars this is
+                // follows no pattern.
+                const uint32_t old = px[k];
+                const uint32_t sums = before == 0 ? 0 : before == 1 ? cellOf(old) : old;
+                px[k] = sums + (before == 0 ? colour : cellOf(colour));
             } else if (before == InPicture) {
                 crowds.push_back(sumsOf(px[k]) + sumsOf(cellOf(colour)));
                 px[k] = uint32_t(crowds.size() - 1);
@@ -328,27 +322,15 @@ void sumStars(std::span<const std::vector<uint64_t>> lists, std::span<const size
                 continue;
             for (unsigned x = x0; x < x1; ++x) {
                 const uint32_t c = row[x];
-                if (c <= 1)
-                    continue;
                 const uint32_t cell = out[x];
-                const uint32_t b = cell & 0x3ff, g = cell >> 10 & 0x3ff, r = cell >> 20 & 0x3ff;
-                switch (c) {
-                case 2:
-                    out[x] = qRgb(small.two[r], small.two[g], small.two[b]);
-                    break;
-                case 3:
-                    out[x] = qRgb(small.three[r], small.three[g], small.three[b]);
-                    break;
-                case 4:
-                    out[x] = qRgb(small.four[r], small.four[g], small.four[b]);
-                    break;
-                case WhiteCount:
-                    out[x] = qRgb(255, 255, 255);
-                    break;
-                default:
-                    out[x] = tallyColour(uint64_t(c) << CountShift | crowds[cell], shares);
-                    break;
+                if (c > InPicture) {
+                    out[x] = c == WhiteCount ? qRgb(255, 255, 255)
+                                             : tallyColour(uint64_t(c) << CountShift | crowds[cell], shares);
+                    continue;
                 }
+                const auto& t = small[c < 2 ? 0 : c - 2];
+                const QRgb mixed = qRgb(t[cell >> 20 & 0x3ff], t[cell >> 10 & 0x3ff], t[cell & 0x3ff]);
+                out[x] = c < 2 ? cell : mixed;
             }
         }
         std::fill_n(row, band.w, uint8_t(0));
@@ -370,8 +352,7 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
     // More bands than rows would leave some empty. Stars alone are one band:
     // every band reads every position, so a second would only share the
     // writes. The density's tally and its colours are work enough to share.
-    const unsigned bands =
-        m == 0 && !density ? 1u : std::min({m_pool.size(), unsigned(h), manyColours ? MaxStarBands : ~0u});
+    const unsigned bands = m == 0 && !density ? 1u : std::min(m_pool.size(), unsigned(h));
     const qsizetype stride = img.bytesPerLine() / qsizetype(sizeof(QRgb));
     if (density) {
         // Counts by the picture's lines: a star's count and pixel share an index.
@@ -405,50 +386,30 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
         return lines ? dev[i] : DevicePoint{toDevice(sx[i], scale), toDevice(sy[i], scale)};
     };
 
-    // Stars of many colours by density: each worker sorts its share of the
-    // stars into a list per band, so no position is worked out twice.
+    // Stars of many colours by density: each worker lists its share of the
+    // stars on the picture, so no position is worked out twice.
     const unsigned parts = m_pool.size();
     if (manyColours) {
-        m_starLists.resize(size_t(bands) * parts);
-        m_starListUsed.resize(size_t(bands) * parts);
-        m_bandOfRow.resize(size_t(h));
-        m_rowCell.resize(size_t(h));
-        for (unsigned b = 0; b < bands; ++b)
-            for (int y = bandTop(b); y < bandTop(b + 1); ++y) {
-                m_bandOfRow[size_t(y)] = b;
-                m_rowCell[size_t(y)] = size_t(y - bandTop(b)) * size_t(stride);
-            }
+        m_starLists.resize(parts);
+        m_starListUsed.resize(parts);
         const size_t coloured = std::min(n, scene.starColours.size());
-        const QRgb* colours = scene.starColours.data();
-        const unsigned* bandOfRow = m_bandOfRow.data();
-        const size_t* rowCell = m_rowCell.data();
         m_pool.Run([&](unsigned part) {
-            // Cursors of its own: workers that wrote their lists' ends to
-            // shared memory would fight over its cache lines.
-            std::array<uint64_t*, MaxStarBands> cur, end;
-            const auto list = [&](unsigned b) -> std::vector<uint64_t>& { return m_starLists[size_t(b) * parts + part]; };
-            for (unsigned b = 0; b < bands; ++b) {
-                cur[b] = list(b).data();
-                end[b] = cur[b] + list(b).size();
-            }
+            const QRgb* colours = scene.starColours.data();
+            std::vector<uint64_t>& list = m_starLists[part];
             const auto [s0, s1] = slice(coloured, part, parts);
+            if (list.size() < s1 - s0)
+                list.resize(s1 - s0);
+            uint64_t* out = list.data();
+            const uint64_t* const begin = out;
+            const unsigned uw = unsigned(w), uh = unsigned(h);
+            const size_t lineCells = size_t(stride);
             for (size_t i = s0; i < s1; ++i) {
                 const DevicePoint d = at(i);
                 const unsigned x = unsigned(d.x), y = unsigned(d.y);
-                if (x < unsigned(w) && y < unsigned(h)) {
-                    const unsigned b = bandOfRow[y];
-                    if (cur[b] == end[b]) {
-                        std::vector<uint64_t>& stars = list(b);
-                        const size_t used = size_t(cur[b] - stars.data());
-                        stars.resize(std::max<size_t>(4096, stars.size() * 2));
-                        cur[b] = stars.data() + used;
-                        end[b] = stars.data() + stars.size();
-                    }
-                    *cur[b]++ = listedStar(rowCell[y] + x, colours[i]);
-                }
+                if (x < uw && y < uh)
+                    *out++ = listedStar(size_t(y) * lineCells + x, colours[i]);
             }
-            for (unsigned b = 0; b < bands; ++b)
-                m_starListUsed[size_t(b) * parts + part] = size_t(cur[b] - list(b).data());
+            m_starListUsed[part] = size_t(out - begin);
         });
     }
 
@@ -494,9 +455,7 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
                 if (scene.starColours.size() == 1)
                     countStars(at, n, m_counts.data() + first, strip, scene.starColours[0]);
                 else
-                    sumStars(std::span(m_starLists).subspan(size_t(b) * parts, parts),
-                             std::span(m_starListUsed).subspan(size_t(b) * parts, parts), m_counts.data() + first,
-                             strip, m_crowds[b]);
+                    sumStars(m_starLists, m_starListUsed, first, m_counts.data() + first, strip, m_crowds[b]);
                 continue;
             }
             // Unsigned differences: a position above the band wraps to a

@@ -107,10 +107,7 @@ private:
     // more stars than the picture's own pixel holds.
     std::vector<uint8_t> m_counts;
     std::vector<std::vector<uint64_t>> m_crowds;
-    // Stars of many colours on the picture, by band and by the worker that
-    // found them; every row's band and the index of its first pixel there.
+    // Stars of many colours on the picture, by the worker that found them.
     std::vector<std::vector<uint64_t>> m_starLists;
     std::vector<size_t> m_starListUsed;
-    std::vector<unsigned> m_bandOfRow;
-    std::vector<size_t> m_rowCell;
 };
