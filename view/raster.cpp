@@ -167,10 +167,10 @@ struct Strip {
 
 // Calls visit(cell, star) for every star on the band, in order, where cell
 // indexes the band's pixels as the picture does, line by line. The visits
-// read what they write, so the cells of stars a few ahead are fetched (and
-// their pixels, when the visits write them) while one waits for its own.
+// read what they write, so the cells of stars a few ahead are fetched while
+// one waits for its own.
 template <class At, class T, class Visit>
-void forStarsOnBand(const At& at, size_t n, const Strip& band, const T* cells, const QRgb* pixels, Visit&& visit)
+void forStarsOnBand(const At& at, size_t n, const Strip& band, const T* cells, Visit&& visit)
 {
     constexpr size_t Ahead = 16;
     constexpr size_t Outside = SIZE_MAX;
@@ -179,10 +179,7 @@ void forStarsOnBand(const At& at, size_t n, const Strip& band, const T* cells, c
         const auto d = at(i);
         const unsigned x = unsigned(d.x), y = unsigned(d.y) - band.top;
         const size_t k = y < band.rows && x < band.w ? size_t(y) * size_t(band.stride) + x : Outside;
-        const size_t fetched = k == Outside ? 0 : k;
-        __builtin_prefetch(cells + fetched, 1);
-        if (pixels)
-            __builtin_prefetch(pixels + fetched, 1);
+        __builtin_prefetch(cells + (k == Outside ? 0 : k), 1);
         return k;
     };
     for (size_t i = 0; i < std::min(n, Ahead); ++i)
@@ -202,7 +199,7 @@ void forStarsOnBand(const At& at, size_t n, const Strip& band, const T* cells, c
 template <class At>
 void countStars(const At& at, size_t n, uint8_t* counts, const Strip& band, QRgb colour)
 {
-    forStarsOnBand(at, n, band, counts, nullptr, [counts](size_t k, size_t) {
+    forStarsOnBand(at, n, band, counts, [counts](size_t k, size_t) {
         uint8_t& c = counts[k];
         c = uint8_t(c + (c < WhiteCount));
     });
@@ -403,12 +400,24 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
             const uint64_t* const begin = out;
             const unsigned uw = unsigned(w), uh = unsigned(h);
             const size_t lineCells = size_t(stride);
-            for (size_t i = s0; i < s1; ++i) {
-                const DevicePoint d = at(i);
-                const unsigned x = unsigned(d.x), y = unsigned(d.y);
-                if (x < uw && y < uh)
-                    *out++ = listedStar(size_t(y) * lineCells + x, colours[i]);
-            }
+            // Everything the loop reads in locals: its stores could
+            // otherwise alias them and have them read again every star.
+            const auto listAll = [=](auto&& pointAt) {
+                uint64_t* o = out;
+                for (size_t i = s0; i < s1; ++i) {
+                    const DevicePoint d = pointAt(i);
+                    const unsigned x = unsigned(d.x), y = unsigned(d.y);
+                    if (x < uw && y < uh)
+                        *o++ = listedStar(size_t(y) * lineCells + x, colours[i]);
+                }
+                return o;
+            };
+            if (lines)
+                out = listAll([dv = static_cast<const DevicePoint*>(dev)](size_t i) { return dv[i]; });
+            else
+                out = listAll([xs = sx, ys = sy, sc = scale](size_t i) {
+                    return DevicePoint{toDevice(xs[i], sc), toDevice(ys[i], sc)};
+                });
             m_starListUsed[part] = size_t(out - begin);
         });
     }
@@ -447,8 +456,9 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
                 // Each pixel's stars counted and their colours summed, in
                 // any order: the sums are the same, so is the picture.
                 const size_t first = size_t(top) * size_t(stride);
-                // With nothing drawn under the stars the colour pass fills
-                // the background itself; otherwise what is there shows
+                // With nothing drawn under stars of one colour the colour
+                // pass fills the background itself (stars of many colours
+                // sum into a cleared band); otherwise what is there shows
                 // through where no star falls.
                 const bool fill = scene.clear && m == 0;
                 const Strip strip{unsigned(w), unsigned(rows), unsigned(top), px, stride, fill, scene.background};
