@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 // ---- WorkerPool ----
 
@@ -165,8 +166,9 @@ struct Strip {
 };
 
 // Calls visit(cell, star) for every star on the band, in order, where cell
-// indexes the band's pixels row by row. The visits read what they write, so
-// the cells of stars a few ahead are fetched while one waits for its own.
+// indexes the band's pixels as the picture does, line by line. The visits
+// read what they write, so the cells of stars a few ahead are fetched while
+// one waits for its own.
 template <class At, class T, class Visit>
 void forStarsOnBand(const At& at, size_t n, const Strip& band, const T* cells, Visit&& visit)
 {
@@ -176,7 +178,7 @@ void forStarsOnBand(const At& at, size_t n, const Strip& band, const T* cells, V
     const auto cellOfStar = [&](size_t i) {
         const auto d = at(i);
         const unsigned x = unsigned(d.x), y = unsigned(d.y) - band.top;
-        const size_t k = y < band.rows && x < band.w ? size_t(y) * band.w + x : Outside;
+        const size_t k = y < band.rows && x < band.w ? size_t(y) * size_t(band.stride) + x : Outside;
         __builtin_prefetch(cells + (k == Outside ? 0 : k), 1);
         return k;
     };
@@ -208,7 +210,7 @@ void countStars(const At& at, size_t n, uint8_t* counts, const Strip& band, QRgb
     for (uint32_t c = 1; c <= WhiteCount; ++c)
         byCount[c] = tallyColour(uint64_t(c) << CountShift | one * c, shares);
     for (unsigned y = 0; y < band.rows; ++y) {
-        uint8_t* row = counts + size_t(y) * band.w;
+        uint8_t* row = counts + size_t(y) * size_t(band.stride);
         QRgb* out = band.px + qsizetype(y) * band.stride;
         if (band.fill)
             for (unsigned x = 0; x < band.w; ++x)
@@ -221,93 +223,114 @@ void countStars(const At& at, size_t n, uint8_t* counts, const Strip& band, QRgb
     }
 }
 
-// Stars of many colours. Most crowded pixels have two or three stars, so a
-// cell of four bytes holds up to three: their count in the top two bits and
-// the sums of red, green and blue in ten bits each below. The fourth star
-// moves the pixel's tally to the band's list of crowded pixels, and the cell
-// then holds its place in the list plus one under a count of zero. The cells
-// are zero again when this returns.
-constexpr int CellCountShift = 30;
-constexpr uint32_t CellStar = uint32_t(1) << CellCountShift, CellFull = 3;
+// Stars of many colours, in one walk over the band's stars with a count per
+// pixel. The first star's colour goes straight into the picture, which is
+// all a lone star needs. The second turns the pixel into sums of red, green
+// and blue in ten bits each, enough for four stars; the fifth moves the sums
+// to 16 bits each in the band's list of crowded pixels and leaves its place
+// in the list in the picture; from the 64th on the pixel is white whatever
+// the rest. A last look at the counts colours the crowded pixels and leaves
+// every count zero.
+constexpr uint32_t InPicture = 4;
 
 inline uint32_t cellOf(QRgb c) { return uint32_t(qBlue(c)) | uint32_t(qGreen(c)) << 10 | uint32_t(qRed(c)) << 20; }
 
-inline uint64_t tallyOfCell(uint32_t cell)
+inline uint64_t sumsOf(uint32_t cell)
 {
-    return uint64_t(cell >> CellCountShift) << CountShift | uint64_t(cell & 0x3ff) |
-           uint64_t(cell >> 10 & 0x3ff) << 16 | uint64_t(cell >> 20 & 0x3ff) << 32;
+    return uint64_t(cell & 0x3ff) | uint64_t(cell >> 10 & 0x3ff) << 16 | uint64_t(cell >> 20 & 0x3ff) << 32;
 }
 
-// A component by its sum, for two and three stars.
-struct SmallCrowds {
-    std::array<uint8_t, 2 * 255 + 1> two;
-    std::array<uint8_t, 3 * 255 + 1> three;
-};
+// A component by its sum, for two, three and four stars: any ten bits index
+// each row, so a pixel of one star may look too and be left as it is.
+using SmallCrowds = std::array<std::array<uint8_t, 1024>, InPicture - 1>;
 
 const SmallCrowds& smallCrowds()
 {
     static const SmallCrowds table = [] {
         SmallCrowds t{};
         const auto& shares = whiteShares();
-        for (uint32_t sum = 0; sum < t.two.size(); ++sum)
-            t.two[sum] = uint8_t(blendComponent(sum, 2, shares[2]));
-        for (uint32_t sum = 0; sum < t.three.size(); ++sum)
-            t.three[sum] = uint8_t(blendComponent(sum, 3, shares[3]));
+        for (uint32_t count = 2; count <= InPicture; ++count)
+            for (uint32_t sum = 0; sum <= count * 255; ++sum)
+                t[count - 2][sum] = uint8_t(blendComponent(sum, count, shares[count]));
         return t;
     }();
     return table;
 }
 
-template <class At>
-void sumStars(const At& at, size_t n, const QRgb* colours, uint32_t* cells, const Strip& band,
-              std::vector<uint64_t>& crowds)
+// A star on the picture as a worker lists it: its pixel's index, by the
+// picture's lines, above its colour's 24 bits.
+constexpr int StarCellShift = 24;
+
+inline uint64_t listedStar(size_t cell, QRgb colour) { return uint64_t(cell) << StarCellShift | (colour & 0xffffff); }
+
+// The stars of the lists on a band, whose pixels' indices start at `first`;
+// of each list the first `used` many.
+void sumStars(std::span<const std::vector<uint64_t>> lists, std::span<const size_t> used, size_t first,
+              uint8_t* counts, const Strip& band, std::vector<uint64_t>& crowds)
 {
     crowds.clear();
-    forStarsOnBand(at, n, band, cells, [&](size_t k, size_t i) {
-        uint32_t& cell = cells[k];
-        const uint32_t count = cell >> CellCountShift;
-        if (cell == 0) {
-            cell = CellStar | cellOf(colours[i]);
-        } else if (count == 0) {
-            uint64_t& tally = crowds[cell - 1];
-            if (tally < Full)
-                tally += tallyOf(colours[i]);
-        } else if (count < CellFull) {
-            cell += CellStar + cellOf(colours[i]);
-        } else {
-            crowds.push_back(tallyOfCell(cell) + tallyOf(colours[i]));
-            cell = uint32_t(crowds.size());
+    QRgb* px = band.px;
+    const size_t cells = size_t(band.rows) * size_t(band.stride);
+    constexpr size_t Ahead = 16;
+    for (size_t l = 0; l < lists.size(); ++l) {
+        const uint64_t* s = lists[l].data();
+        const size_t n = used[l];
+        for (size_t i = 0; i < n; ++i) {
+            // The visits read what they write: the count and pixel of a
+            // star a few ahead are fetched while this one waits for its own.
+            if (i + Ahead < n) {
+                const size_t ahead = std::min(size_t(s[i + Ahead] >> StarCellShift) - first, cells - 1);
+                __builtin_prefetch(counts + ahead, 1);
+                __builtin_prefetch(px + ahead, 1);
+            }
+            const size_t k = size_t(s[i] >> StarCellShift) - first;
+            if (k >= cells)
+                continue;
+            const QRgb colour = QRgb(s[i]) | 0xff000000;
+            uint8_t& c = counts[k];
+            const uint32_t before = c;
+            c = uint8_t(before + (before < WhiteCount));
+            if (before < InPicture) {
+                // Without branches: which of the first stars this is
+                // follows no pattern.
+                const uint32_t old = px[k];
+                const uint32_t sums = before == 0 ? 0 : before == 1 ? cellOf(old) : old;
+                px[k] = sums + (before == 0 ? colour : cellOf(colour));
+            } else if (before == InPicture) {
+                crowds.push_back(sumsOf(px[k]) + sumsOf(cellOf(colour)));
+                px[k] = uint32_t(crowds.size() - 1);
+            } else if (before < WhiteCount) {
+                crowds[px[k]] += sumsOf(cellOf(colour));
+            }
         }
-    });
+    }
     const auto& shares = whiteShares();
     const SmallCrowds& small = smallCrowds();
     for (unsigned y = 0; y < band.rows; ++y) {
-        uint32_t* row = cells + size_t(y) * band.w;
-        QRgb* out = band.px + qsizetype(y) * band.stride;
-        for (unsigned x = 0; x < band.w; ++x) {
-            const uint32_t cell = row[x];
-            if (cell == 0) {
-                if (band.fill)
-                    out[x] = band.background;
+        uint8_t* row = counts + size_t(y) * size_t(band.stride);
+        QRgb* out = px + qsizetype(y) * band.stride;
+        for (unsigned x0 = 0; x0 < band.w; x0 += 8) {
+            // Eight counts at a time: most are of lone stars or none, which
+            // are done already.
+            const unsigned x1 = std::min(band.w, x0 + 8);
+            uint64_t eight = 0;
+            std::memcpy(&eight, row + x0, x1 - x0);
+            if ((eight & 0xfefefefefefefefe) == 0)
                 continue;
+            for (unsigned x = x0; x < x1; ++x) {
+                const uint32_t c = row[x];
+                const uint32_t cell = out[x];
+                if (c > InPicture) {
+                    out[x] = c == WhiteCount ? qRgb(255, 255, 255)
+                                             : tallyColour(uint64_t(c) << CountShift | crowds[cell], shares);
+                    continue;
+                }
+                const auto& t = small[c < 2 ? 0 : c - 2];
+                const QRgb mixed = qRgb(t[cell >> 20 & 0x3ff], t[cell >> 10 & 0x3ff], t[cell & 0x3ff]);
+                out[x] = c < 2 ? cell : mixed;
             }
-            const uint32_t b = cell & 0x3ff, g = cell >> 10 & 0x3ff, r = cell >> 20 & 0x3ff;
-            switch (cell >> CellCountShift) {
-            case 0:
-                out[x] = tallyColour(crowds[cell - 1], shares);
-                break;
-            case 1:
-                out[x] = qRgb(int(r), int(g), int(b));
-                break;
-            case 2:
-                out[x] = qRgb(small.two[r], small.two[g], small.two[b]);
-                break;
-            default:
-                out[x] = qRgb(small.three[r], small.three[g], small.three[b]);
-                break;
-            }
-            row[x] = 0;
         }
+        std::fill_n(row, band.w, uint8_t(0));
     }
 }
 
@@ -322,15 +345,15 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
     const size_t m = scene.jumps.size();
     const bool stars = !scene.starColours.empty();
     const bool density = stars && scene.density;
+    const bool manyColours = density && scene.starColours.size() > 1;
     // More bands than rows would leave some empty. Stars alone are one band:
     // every band reads every position, so a second would only share the
     // writes. The density's tally and its colours are work enough to share.
     const unsigned bands = m == 0 && !density ? 1u : std::min(m_pool.size(), unsigned(h));
+    const qsizetype stride = img.bytesPerLine() / qsizetype(sizeof(QRgb));
     if (density) {
-        if (scene.starColours.size() == 1)
-            m_counts.resize(size_t(w) * size_t(h));
-        else
-            m_cells.resize(size_t(w) * size_t(h));
+        // Counts by the picture's lines: a star's count and pixel share an index.
+        m_counts.resize(size_t(h) * size_t(stride));
         m_crowds.resize(bands);
     }
 
@@ -360,6 +383,45 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
         return lines ? dev[i] : DevicePoint{toDevice(sx[i], scale), toDevice(sy[i], scale)};
     };
 
+    // Stars of many colours by density: each worker lists its share of the
+    // stars on the picture, so no position is worked out twice.
+    const unsigned parts = m_pool.size();
+    if (manyColours) {
+        m_starLists.resize(parts);
+        m_starListUsed.resize(parts);
+        const size_t coloured = std::min(n, scene.starColours.size());
+        m_pool.Run([&](unsigned part) {
+            const QRgb* colours = scene.starColours.data();
+            std::vector<uint64_t>& list = m_starLists[part];
+            const auto [s0, s1] = slice(coloured, part, parts);
+            if (list.size() < s1 - s0)
+                list.resize(s1 - s0);
+            uint64_t* out = list.data();
+            const uint64_t* const begin = out;
+            const unsigned uw = unsigned(w), uh = unsigned(h);
+            const size_t lineCells = size_t(stride);
+            // Everything the loop reads in locals: its stores could
+            // otherwise alias them and have them read again every star.
+            const auto listAll = [=](auto&& pointAt) {
+                uint64_t* o = out;
+                for (size_t i = s0; i < s1; ++i) {
+                    const DevicePoint d = pointAt(i);
+                    const unsigned x = unsigned(d.x), y = unsigned(d.y);
+                    if (x < uw && y < uh)
+                        *o++ = listedStar(size_t(y) * lineCells + x, colours[i]);
+                }
+                return o;
+            };
+            if (lines)
+                out = listAll([dv = static_cast<const DevicePoint*>(dev)](size_t i) { return dv[i]; });
+            else
+                out = listAll([xs = sx, ys = sy, sc = scale](size_t i) {
+                    return DevicePoint{toDevice(xs[i], sc), toDevice(ys[i], sc)};
+                });
+            m_starListUsed[part] = size_t(out - begin);
+        });
+    }
+
     // Each band: its rows cleared, its part of every line in order, then its stars.
     auto draw = [&](unsigned part) {
         for (unsigned b = part; b < bands; b += m_pool.size()) {
@@ -369,8 +431,7 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
             // whole line sets within these rows.
             QImage band(bits + qsizetype(top) * bytesPerLine, w, rows, bytesPerLine, format);
             auto* px = reinterpret_cast<QRgb*>(bits + qsizetype(top) * bytesPerLine);
-            const qsizetype stride = bytesPerLine / qsizetype(sizeof(QRgb));
-            if (scene.clear && !(density && m == 0))
+            if (scene.clear && !(density && m == 0 && !manyColours))
                 for (int y = 0; y < rows; ++y)
                     std::fill_n(px + qsizetype(y) * stride, w, scene.background);
             const Jump* jumps = scene.jumps.data();
@@ -394,17 +455,17 @@ void BandRaster::Draw(QImage& img, const RasterScene& scene)
             if (density) {
                 // Each pixel's stars counted and their colours summed, in
                 // any order: the sums are the same, so is the picture.
-                const size_t first = size_t(top) * size_t(w);
-                // With nothing drawn under the stars the colour pass fills
-                // the background itself; otherwise what is there shows
+                const size_t first = size_t(top) * size_t(stride);
+                // With nothing drawn under stars of one colour the colour
+                // pass fills the background itself (stars of many colours
+                // sum into a cleared band); otherwise what is there shows
                 // through where no star falls.
                 const bool fill = scene.clear && m == 0;
                 const Strip strip{unsigned(w), unsigned(rows), unsigned(top), px, stride, fill, scene.background};
                 if (scene.starColours.size() == 1)
                     countStars(at, n, m_counts.data() + first, strip, scene.starColours[0]);
                 else
-                    sumStars(at, std::min(n, scene.starColours.size()), scene.starColours.data(),
-                             m_cells.data() + first, strip, m_crowds[b]);
+                    sumStars(m_starLists, m_starListUsed, first, m_counts.data() + first, strip, m_crowds[b]);
                 continue;
             }
             // Unsigned differences: a position above the band wraps to a

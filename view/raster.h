@@ -102,10 +102,12 @@ private:
     };
     WorkerPool m_pool;
     std::vector<DevicePoint> m_dev; // device pixels of every system
-    // The density's tallies, all zero between draws: stars per device pixel
-    // when they share one colour; otherwise per pixel its lone star's colour
-    // or where in its band's list of crowded pixels the sums are.
+    // The density's tallies: stars per device pixel, by the picture's
+    // lines, all zero between draws; per band the sums of its pixels under
+    // more stars than the picture's own pixel holds.
     std::vector<uint8_t> m_counts;
-    std::vector<uint32_t> m_cells;
     std::vector<std::vector<uint64_t>> m_crowds;
+    // Stars of many colours on the picture, by the worker that found them.
+    std::vector<std::vector<uint64_t>> m_starLists;
+    std::vector<size_t> m_starListUsed;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <string>
@@ -160,5 +162,87 @@ TEST(Density, SamePictureForAnyWorkers)
                 EXPECT_TRUE(draw(s, jumps, display, true, workers, size.w, size.h) == one)
                     << size.w << "x" << size.h << ", display " << display << ", " << workers << " workers";
         }
+    }
+}
+
+// Every pixel against the rule worked out pixel by pixel, on crowds of every
+// size from one star to past white, in random colours, drawn straight by the
+// raster: into pictures whose lines are longer than their pixels, cleared
+// first or drawn over what is there.
+TEST(Density, EveryPixelByTheRule)
+{
+    struct Case {
+        int w, h, lineExtra; // pixels beyond the line's end
+        bool clear;
+        unsigned workers;
+    };
+    const Case cases[] = {
+        {97, 61, 0, true, 1}, {97, 61, 0, true, 2}, {97, 61, 3, true, 3},
+        {97, 61, 5, false, 2}, {40, 7, 1, false, 8}, {1, 1, 2, true, 2},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 rng(uint32_t(c.w * 31 + c.h + c.lineExtra));
+        std::vector<int32_t> xs, ys;
+        std::vector<QRgb> colours;
+        // Each pixel gets its own crowd size, 0 to 70; the stars are shuffled.
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                for (int k = int(rng() % 71) * int(rng() % 3 == 0); k > 0; --k) {
+                    xs.push_back(x * 15 + int32_t(rng() % 15));
+                    ys.push_back(y * 15 + int32_t(rng() % 15));
+                }
+        for (size_t i = xs.size(); i > 1; --i) {
+            const size_t j = rng() % i;
+            std::swap(xs[i - 1], xs[j]);
+            std::swap(ys[i - 1], ys[j]);
+        }
+        for (size_t i = 0; i < xs.size(); ++i)
+            colours.push_back(qRgb(int(rng() % 256), int(rng() % 256), int(rng() % 256)));
+        xs.push_back(-1); // stars off the picture change nothing
+        ys.push_back(3);
+        colours.push_back(qRgb(1, 2, 3));
+
+        const QRgb back = qRgb(9, 8, 7), before = qRgb(40, 50, 60);
+        const qsizetype bytesPerLine = qsizetype(c.w + c.lineExtra) * 4;
+        std::vector<uchar> buffer(size_t(bytesPerLine) * size_t(c.h));
+        QImage img(buffer.data(), c.w, c.h, bytesPerLine, QImage::Format_RGB32);
+        img.fill(before);
+        RasterScene scene;
+        scene.xs = xs;
+        scene.ys = ys;
+        scene.clear = c.clear;
+        scene.background = back;
+        scene.starColours = colours;
+        scene.density = true;
+        BandRaster raster(c.workers);
+        raster.Draw(img, scene);
+        raster.Draw(img, scene); // the tallies start from nothing every time
+
+        std::vector<std::array<uint32_t, 4>> sums(size_t(c.w) * size_t(c.h));
+        for (size_t i = 0; i < xs.size(); ++i) {
+            if (xs[i] < 0)
+                continue;
+            auto& s = sums[size_t(ys[i] / 15) * size_t(c.w) + size_t(xs[i] / 15)];
+            s[0] += 1;
+            s[1] += uint32_t(qRed(colours[i]));
+            s[2] += uint32_t(qGreen(colours[i]));
+            s[3] += uint32_t(qBlue(colours[i]));
+        }
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const auto& s = sums[size_t(y) * size_t(c.w) + size_t(x)];
+                const double t = s[0] ? std::min(1.0, std::log2(double(s[0])) / 6.0) : 0;
+                auto component = [&](uint32_t sum) {
+                    const double average = double(sum) / double(s[0]);
+                    return int(std::clamp(std::nearbyint(average + (255.0 - average) * t), 0.0, 255.0));
+                };
+                const QRgb expected = s[0] == 0 ? (c.clear ? back : before)
+                                                : qRgb(component(s[1]), component(s[2]), component(s[3]));
+                if (img.pixel(x, y) != expected && ++wrong < 5)
+                    ADD_FAILURE() << c.w << "x" << c.h << ", " << c.workers << " workers, pixel " << x << "," << y
+                                  << ", " << s[0] << " stars: " << std::hex << img.pixel(x, y) << " not " << expected;
+            }
+        EXPECT_EQ(wrong, 0) << c.w << "x" << c.h << ", " << c.workers << " workers";
     }
 }
