@@ -1,6 +1,7 @@
 #include "data/database.h"
 
 #include "data/sqlitehandles.h"
+#include "data/sqliteuri.h"
 #include "data/statement.h"
 #include "toolkit/error.h"
 
@@ -74,29 +75,7 @@ bool checkMapFile(const std::string& path)
 // The path as a URI that tells SQLite the file will not change, so that it
 // reads a WAL map without making the -wal and -shm files beside it (which it
 // could not remove again, nor make in a read-only folder).
-std::string immutableUri(const std::string& path)
-{
-    std::string uri = "file:";
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    if (ec)
-        full = path;
-    for (const char ch : full.string()) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            uri += ch;
-        } else {
-            static constexpr char Hex[] = "0123456789ABCDEF";
-            uri += '%';
-            uri += Hex[c >> 4];
-            uri += Hex[c & 15];
-        }
-    }
-    uri += "?immutable=1";
-    return uri;
-}
+std::string immutableUri(const std::string& path) { return SqliteFileUri(path) + "?immutable=1"; }
 
 // SQLite's own file layer takes paths of at most 512 bytes, far below what
 // the system allows. This layer is the same one with room for any path the

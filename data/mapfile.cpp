@@ -1,6 +1,7 @@
 #include "data/mapfile.h"
 
 #include "data/sqlitehandles.h"
+#include "data/sqliteuri.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,28 +52,7 @@ Start readStart(const std::string& path)
 // taken and no file made beside it.
 std::string uriOf(const std::string& path, bool immutable)
 {
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    if (ec)
-        full = path;
-    std::string uri = "file:";
-    for (const char ch : full.string()) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-                           c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            uri += ch;
-        } else {
-            static constexpr char Hex[] = "0123456789ABCDEF";
-            uri += '%';
-            uri += Hex[c >> 4];
-            uri += Hex[c & 15];
-        }
-    }
-    uri += "?mode=ro";
-    if (immutable)
-        uri += "&immutable=1";
-    return uri;
+    return SqliteFileUri(path) + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
 }
 
 // Asks the database, read-only and without waiting for a writer, whether it
