@@ -167,12 +167,10 @@ void HoverStep(benchmark::State& state)
     state.counters["load_s"] = p.loadSeconds;
 }
 
-void DragFrame(benchmark::State& state)
+// Drags the map back and forth by 30 pixels about the picture's middle, one
+// pan per iteration, and reports the frame's wall and CPU time.
+void timeDrag(benchmark::State& state, MapPanel& panel)
 {
-    Program& p = program(int(state.range(0)));
-    MapPanel& panel = p.window->mapPanel();
-    panel.view() = ViewState{0.25, 2540, -1000};
-    panel.RedrawMap(false);
     PictureBox& pic = *panel.controls().picMap;
     const float x0 = float(pic.width() * 15.0 / 2), y0 = float(pic.height() * 15.0 / 2);
     panel.picMap_MouseDown(1, 0, x0, y0);
@@ -180,7 +178,6 @@ void DragFrame(benchmark::State& state)
     double seconds = 0;
     double cpu = 0;
     for (auto _ : state) {
-        // Back and forth by 30 pixels: each step pans the map.
         const float x = x0 + float((k++ % 2) ? 450 : -450);
         const auto t0 = Clock::now();
         const double c0 = processCpu();
@@ -195,6 +192,15 @@ void DragFrame(benchmark::State& state)
     state.counters["frame_ms"] = seconds / double(state.iterations()) * 1e3;
     state.counters["frame_cpu_ms"] = cpu / double(state.iterations()) * 1e3;
     state.counters["target_ms"] = 16;
+}
+
+void DragFrame(benchmark::State& state)
+{
+    Program& p = program(int(state.range(0)));
+    MapPanel& panel = p.window->mapPanel();
+    panel.view() = ViewState{0.25, 2540, -1000};
+    panel.RedrawMap(false);
+    timeDrag(state, panel);
 }
 
 // The same drag with "Density" ticked, from the fitted view, through the
@@ -211,29 +217,9 @@ void DragFrameDensity(benchmark::State& state)
     MapPanel& panel = p.window->mapPanel();
     density->setChecked(true);
     fit->click();
-    PictureBox& pic = *panel.controls().picMap;
-    pic.repaint();
-    const float x0 = float(pic.width() * 15.0 / 2), y0 = float(pic.height() * 15.0 / 2);
-    panel.picMap_MouseDown(1, 0, x0, y0);
-    int k = 0;
-    double seconds = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        const float x = x0 + float((k++ % 2) ? 450 : -450);
-        const auto t0 = Clock::now();
-        const double c0 = processCpu();
-        panel.picMap_MouseMove(1, 0, x, y0);
-        pic.repaint();
-        const double s = since(t0);
-        cpu += processCpu() - c0;
-        seconds += s;
-        state.SetIterationTime(s);
-    }
-    panel.picMap_MouseUp(1, 0, x0, y0);
+    panel.controls().picMap->repaint();
+    timeDrag(state, panel);
     density->setChecked(false);
-    state.counters["frame_ms"] = seconds / double(state.iterations()) * 1e3;
-    state.counters["frame_cpu_ms"] = cpu / double(state.iterations()) * 1e3;
-    state.counters["target_ms"] = 16;
 }
 
 // One core's bare work for a picture: clear, project, every line, every point.
