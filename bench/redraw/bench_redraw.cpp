@@ -5,8 +5,8 @@
 #include "view/colors.h"
 #include "view/mapdrawing.h"
 #include "view/marks.h"
-#include "view/routedrawing.h"
 #include "view/names.h"
+#include "view/routedrawing.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <new>
 #include <random>
@@ -396,25 +397,20 @@ BENCHMARK(RedrawWithNames)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
-// ---- Marks: the full redraw with 10k rings against the same redraw without them. ----
+// ---- Marks: the full redraw with rings over the stars against the same redraw without them. ----
 
-void RedrawWithMarks(benchmark::State& state)
+// Times the full redraw with `rings` as a mark layer (as the window adds its
+// layers) against the same redraw without it; the counters give both.
+void timeRings(benchmark::State& state, Map& m, const std::vector<int32_t>& marked,
+               std::function<void(PictureBox&, const ScreenPositions&)> rings, const char* label)
 {
-    const int index = int(state.range(0));
-    Map& m = mapOf(index);
     PictureBox pic;
     pic.resize(PicW, PicH);
     pic.setBackColor(0);
     pic.Cls();
     const MapDisplay display;
-    // 10k systems spread over the catalogue, as a find or search might mark.
-    std::vector<int32_t> marked;
-    const size_t every = std::max<size_t>(1, m.systems.size() / 10000);
-    for (size_t i = 0; i < m.systems.size(); i += every)
-        marked.push_back(int32_t(i));
     MapOverlays withMarks;
-    withMarks.marks.push_back(
-        [&marked](PictureBox& p, const ScreenPositions& at) { DrawMarks(p, marked, at); });
+    withMarks.marks.push_back(std::move(rings));
     const MapOverlays without;
 
     using Clock = std::chrono::steady_clock;
@@ -437,8 +433,21 @@ void RedrawWithMarks(benchmark::State& state)
     state.counters["floor_ms"] = floorSeconds / n * 1e3;
     state.counters["ratio"] = pathSeconds / floorSeconds;
     state.counters["systems"] = double(m.systems.size());
-    state.counters["marks"] = double(marked.size());
-    state.SetLabel("marks on / off");
+    state.counters["marked"] = double(marked.size());
+    state.SetLabel(label);
+}
+
+void RedrawWithMarks(benchmark::State& state)
+{
+    Map& m = mapOf(int(state.range(0)));
+    // 10k systems spread over the catalogue, as a find or search might mark.
+    std::vector<int32_t> marked;
+    const size_t every = std::max<size_t>(1, m.systems.size() / 10000);
+    for (size_t i = 0; i < m.systems.size(); i += every)
+        marked.push_back(int32_t(i));
+    timeRings(
+        state, m, marked, [&marked](PictureBox& p, const ScreenPositions& at) { DrawMarks(p, marked, at); },
+        "marks on / off");
 }
 
 BENCHMARK(RedrawWithMarks)->ArgNames({"size"})->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -471,39 +480,13 @@ std::vector<int32_t> reachOf(const Map& m, int32_t from, int depth)
 
 void RedrawWithReach(benchmark::State& state)
 {
-    const int index = int(state.range(0));
-    Map& m = mapOf(index);
-    PictureBox pic;
-    pic.resize(PicW, PicH);
-    pic.setBackColor(0);
-    pic.Cls();
-    const MapDisplay display;
+    Map& m = mapOf(int(state.range(0)));
     // The system in the middle of the grid, 50 jumps.
     const std::vector<int32_t> reach = reachOf(m, int32_t(m.systems.size() / 2), 50);
-
-    using Clock = std::chrono::steady_clock;
-    double pathSeconds = 0, floorSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, false);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        RenderMap(pic, m.systems, m.positions, m.jumps, JumpColours, View, display, false);
-        DrawReach(pic, reach, m.positions.xs(), m.positions.ys());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double path = std::chrono::duration<double>(t2 - t1).count();
-        pathSeconds += path;
-        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(path);
-    }
-    const double n = double(state.iterations());
-    state.counters["path_ms"] = pathSeconds / n * 1e3;
-    state.counters["floor_ms"] = floorSeconds / n * 1e3;
-    state.counters["ratio"] = pathSeconds / floorSeconds;
-    state.counters["systems"] = double(m.systems.size());
-    state.counters["marked"] = double(reach.size());
-    state.SetLabel("reach marks on / off");
+    timeRings(
+        state, m, reach,
+        [&reach](PictureBox& p, const ScreenPositions& at) { DrawReach(p, reach, at.xs(), at.ys()); },
+        "reach marks on / off");
 }
 
 BENCHMARK(RedrawWithReach)
